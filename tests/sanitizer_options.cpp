@@ -1,0 +1,5 @@
+// Linked into every sanitised executable, so that it is checked the same way however it is started.
+
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:allocator_may_return_null=1"; }
+
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
