@@ -23,6 +23,7 @@ class Headers {
   // Replaces a field of that name. Throws for a name that is not a token and for a value with CR, LF or NUL, which
   // could forge further fields. The error never quotes the value: it may be a secret.
   void Set(std::string name, std::string value);
+  static bool IsValid(std::string_view name, std::string_view value);
   std::optional<std::string> Find(std::string_view name) const;
 
   auto begin() const { return m_Fields.begin(); }
@@ -57,7 +58,7 @@ struct Request {
 enum class Result {
   Success,       // a whole reply with a status below 400
   NetworkError,  // no whole reply: a bad URL, no connection, a time-out, a refused certificate, a cut body, an abort
-  StatusError,   // a whole reply with a status of 400 or more
+  StatusError,   // a whole reply with a status of 400 or more, or of 300 or more when there is a sink
   SinkError,
 };
 
