@@ -10,8 +10,9 @@
 #include "runtime/core/callback.h"
 #include "runtime/net/http_message.h"
 
-// The HTTP client. All exchanges share one network thread and its connections. Redirects are followed, and every TLS
-// connection has its chain and host name verified, against the system's roots and the setting `trustedCertificate`.
+// The HTTP client. All exchanges share one network thread and its connections. Every TLS connection has its chain and
+// host name verified, against the system's roots and the setting `trustedCertificate`. Redirects are followed, but a
+// request that starts with TLS keeps it.
 namespace Runtime::Http {
 
 class Exchange;

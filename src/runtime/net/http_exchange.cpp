@@ -149,7 +149,7 @@ void Exchange::Configure() {
 
   set(CURLOPT_URL, EncodeIllegalCharacters(m_Request.url).c_str());
   set(CURLOPT_PROTOCOLS_STR, m_Request.allowFile ? "http,https,file" : "http,https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, ToLowerAscii(m_Request.url).starts_with("https:") ? "https" : "http,https");
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, kMostRedirects);
   set(CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");

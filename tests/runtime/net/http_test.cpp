@@ -57,6 +57,8 @@ TEST_F(HttpTest, TlsNeedsATrustedChainAndTheRightName) {
   EXPECT_THAT(Fetch({.url = backend.Url("/hop")}).error, HasSubstr("certificate"));
   Trust(backend);
   EXPECT_TRUE(Fetch({.url = backend.Url("/hop")}).body == big);
+  backend.Route("/downgrade", {302, "", {{"Location", backend.Url("/big")}}});
+  EXPECT_FALSE(Fetch({.url = backend.SecureUrl("/downgrade")}).Succeeded());
 
   const Backend::Server impostor({.certifiedNames = "DNS:elsewhere.invalid"});
   Trust(impostor);
