@@ -20,15 +20,23 @@ class FolderArchive final : public Archive {
   explicit FolderArchive(Path folder) : m_Folder(std::move(folder)) {}
 
   std::optional<Bytes> Read(std::string_view name) const override {
-    if (!Contains(name)) return std::nullopt;
+    const auto size = SizeOf(name);
+    if (!size) return std::nullopt;
     const Path path = m_Folder / name;
-    if (fs::file_size(path) > kLargestFile) throw Error("Cannot read '{}': it is too large.", path.string());
+    if (*size > kLargestFile) throw Error("Cannot read '{}': it is too large.", path.string());
     return ReadFileIfPresent(path);
   }
 
   bool Contains(std::string_view name) const override {
     std::error_code ignored;
     return StaysInsideFolder(name) && fs::is_regular_file(m_Folder / name, ignored);
+  }
+
+  std::optional<uint64_t> SizeOf(std::string_view name) const override {
+    if (!StaysInsideFolder(name)) return std::nullopt;
+    std::error_code notAFile;
+    const uint64_t size = fs::file_size(m_Folder / name, notAFile);
+    return notAFile ? std::nullopt : std::optional(size);
   }
 
   std::vector<std::string> List(std::string_view prefix) const override {
@@ -73,6 +81,11 @@ class ZipArchive final : public Archive {
   }
 
   bool Contains(std::string_view name) const override { return m_Entries.contains(name); }
+
+  std::optional<uint64_t> SizeOf(std::string_view name) const override {
+    const auto found = m_Entries.find(name);
+    return found == m_Entries.end() ? std::nullopt : std::optional(found->second.size);
+  }
 
   std::vector<std::string> List(std::string_view prefix) const override {
     std::vector<std::string> names;
@@ -151,6 +164,7 @@ class SubArchive final : public Archive {
 
   std::optional<Bytes> Read(std::string_view name) const override { return m_Whole->Read(InWhole(name)); }
   bool Contains(std::string_view name) const override { return m_Whole->Contains(InWhole(name)); }
+  std::optional<uint64_t> SizeOf(std::string_view name) const override { return m_Whole->SizeOf(InWhole(name)); }
 
   std::vector<std::string> List(std::string_view prefix) const override {
     std::vector<std::string> names = m_Whole->List(InWhole(prefix));
@@ -166,6 +180,11 @@ class SubArchive final : public Archive {
 };
 
 }  // namespace
+
+std::optional<uint64_t> Archive::SizeOf(std::string_view name) const {
+  const auto content = Read(name);
+  return content ? std::optional(content->size()) : std::nullopt;
+}
 
 std::shared_ptr<Archive> Archive::OpenFolder(Path folder) {
   std::error_code ignored;

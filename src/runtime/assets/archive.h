@@ -29,6 +29,8 @@ class Archive {
   // Nothing when there is no such file; one that is damaged or cannot be read is an Error.
   virtual std::optional<Bytes> Read(std::string_view name) const = 0;
   virtual bool Contains(std::string_view name) const = 0;
+  // The number of bytes that Read would answer with.
+  virtual std::optional<uint64_t> SizeOf(std::string_view name) const;
   // The full names that start with `prefix`, sorted.
   virtual std::vector<std::string> List(std::string_view prefix) const = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "runtime/assets/archive.h"
 #include "runtime/core/compression.h"
 #include "runtime/core/error.h"
 #include "runtime/core/json.h"
@@ -48,7 +49,7 @@ void Fingerprint::Check(std::string_view bytes) const {
 
 Bytes InflateDownload(std::string_view download, const Fingerprint& compressed, uint32_t length) {
   compressed.Check(download);
-  return Gunzip(download, length);
+  return Gunzip(download, std::min<size_t>(length, Archive::kLargestFile));
 }
 
 std::string BundleInfo::FileName() const { return fmt::format("{}.{:08x}.{}", name, compressed.hashCode, kExtension); }

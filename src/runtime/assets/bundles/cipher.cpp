@@ -32,6 +32,11 @@ void ApplyKeystream(std::span<char> bytes, uint32_t key, bool quick) {
   }
 }
 
+std::span<char> RangeOf(std::span<char> bytes, int start, int count) {
+  if (start < 0 || count <= 0 || int64_t{start} + count > std::ssize(bytes)) return {};
+  return bytes.subspan(start, count);
+}
+
 Bytes KeyToBytes(uint32_t key) {
   Bytes bytes(sizeof key, '\0');
   ApplyRepeatedKey(bytes, key, false);

@@ -20,6 +20,9 @@ void ApplyRepeatedKey(std::span<char> bytes, uint32_t key, bool quick);
 // XOR with the low bytes of the xorshift32 sequence that the key seeds.
 void ApplyKeystream(std::span<char> bytes, uint32_t key, bool quick);
 
+// `count` bytes from `start`; none unless all of them are there.
+std::span<char> RangeOf(std::span<char> bytes, int start, int count);
+
 // A key as four bytes, low byte first. Fewer are no key; more are ignored.
 Bytes KeyToBytes(uint32_t key);
 std::optional<uint32_t> KeyFromBytes(std::string_view bytes);
