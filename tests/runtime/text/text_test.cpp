@@ -43,7 +43,7 @@ TEST(StyledTextTest, EachKindOfTagNestsByItself) {
 class TextLayoutTest : public testing::Test {
  protected:
   const TextLayout& Lay(std::string_view text) {
-    generator.Populate(text, settings);
+    generator.Arrange(text, settings);
     return generator.Layout();
   }
 
@@ -86,7 +86,7 @@ TEST_F(TextLayoutTest, LinesBreakWhereTheLanguageAllows) {
 }
 
 TEST_F(TextLayoutTest, VisibleGlyphsHaveFourVerticesThatTheSourceLeadsTo) {
-  Lay("f<b>i</b> \t\n中\u200Bfi");
+  generator.Populate("f<b>i</b> \t\n中\u200Bfi", settings);
   ASSERT_EQ(generator.Vertices().size(), 20u);
   EXPECT_EQ(generator.VertexAtSource(4), 4u);
   EXPECT_EQ(generator.VertexAtSource(12), 8u);
@@ -137,7 +137,7 @@ TEST_F(TextLayoutTest, OverflowIsCutOrMarked) {
 
   settings.format.overflow = TextOverflow::Ellipsis;
   EXPECT_THAT(LinesOf(text), ElementsAre("一二三四", "五六七"));
-  EXPECT_EQ(generator.Vertices().size(), 4u * (7 + 3));
+  EXPECT_FLOAT_EQ(Layout().ellipsis.value().origin.x, 60);
   settings.format.wraps = false;
   settings.box.height = 5;
   EXPECT_THAT(LinesOf(text), ElementsAre("一二三"));
@@ -163,7 +163,8 @@ TEST_F(TextLayoutTest, AbsurdSettingsAreHarmless) {
   for (const float number : {0.0f, -5.0f, 1e30f, Maths::Infinity, std::nanf("")}) {
     settings.format = {.fontSize = number, .overflow = TextOverflow::Ellipsis, .lineSpacing = number};
     settings.paint.outlineWidth = number;
-    EXPECT_FALSE(Lay("<u>a b</u>\nc").lines.empty());
+    generator.Populate("<u>a b</u>\nc", settings);
+    EXPECT_FALSE(Layout().lines.empty());
     settings.format.autoSize = {number, 20, number, number};
     settings.box.width = number;
     EXPECT_FALSE(Lay("a b").lines.empty());
@@ -176,7 +177,7 @@ TEST_F(TextLayoutTest, AFullAtlasIsClearedAndTheTextInHandIsWhole) {
   std::string text;
   for (char32_t ideograph = U'一'; ideograph < U'一' + 60; ++ideograph) AppendCodePoint(text, ideograph);
   settings.format.fontSize = 200;
-  Lay(text);
+  generator.Populate(text, settings);
 
   EXPECT_EQ(clearings, 1);
   const Bitmap& atlas = GlyphAtlas::Shared().GetTexture()->Pixels();
