@@ -1,6 +1,7 @@
 #include "runtime/assets/builtin_resources.h"
 
 #include "runtime/assets/asset_store.h"
+#include "runtime/core/scoped.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/application.h"
 

@@ -111,7 +111,10 @@ const Overload& Choose(lua_State* lua, const Callable& callable) {
   } else {
     int bestScore = -1;
     for (const Overload* overload : callable.overloads) {
-      if (const int score = Score(lua, *overload); score > bestScore) std::tie(best, bestScore) = {overload, score};
+      if (const int score = Score(lua, *overload); score > bestScore) {
+        best = overload;
+        bestScore = score;
+      }
     }
   }
   if (!best) ThrowNoOverload(lua, callable);

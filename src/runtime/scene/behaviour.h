@@ -49,6 +49,7 @@ class Behaviour : public Component {
   friend GameObject;
   friend Transform;
   friend RectTransform;
+  friend class TemplateBuilder;
   REFLECTED(Behaviour);
 
   // Override these freely. They are private so that no override calls them: reaching one is how the loop learns that

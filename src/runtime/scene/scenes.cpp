@@ -33,7 +33,7 @@ bool DestroyAll(bool survivorsToo) {
   auto objects = Object::AllLive();
   std::erase_if(objects,
                 [&](const auto& each) { return !StandsAlone(each) || (each->SurvivesSceneLoad() && !survivorsToo); });
-  std::ranges::stable_partition(objects, [](const auto& each) { return bool(each.template As<GameObject>()); });
+  std::ranges::sort(objects, {}, [](const Handle<Object>& each) { return std::pair(!each.As<GameObject>(), each); });
   DestroyTogether(objects);
   Object::FinishDestruction();
   return !objects.empty();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/console.h"
+#include "runtime/core/text.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/behaviour.h"
 
