@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/assets/asset_kind.h"
+#include "runtime/core/error.h"
 #include "runtime/core/scoped.h"
 #include "runtime/reflect/shape.h"
 
@@ -16,6 +17,16 @@ class AssetContext final : public ReadContext {
  private:
   AssetResolver& m_Assets;
 };
+
+// Runs a step of loading that does not know which file it is working on, and adds that to its error.
+template <class Step>
+auto NamingFile(std::string_view path, Step step) {
+  try {
+    return step();
+  } catch (const Error& error) {
+    throw Error("{}: {}", path, error.what());
+  }
+}
 
 // For an asset whose file is just its saved fields: AssetKind({".clip"}, JsonDecoder(&ReadDescribed<Clip>)).
 template <class T>

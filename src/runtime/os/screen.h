@@ -23,11 +23,11 @@ class Screen {
   static Rect SafeArea();
   static float Dpi();
 
-  // Draws at this size from now on, whatever the window's, which shows the picture scaled. The window's own size
-  // makes it follow the window again.
+  // Draws at this size, and the window shows the picture scaled. The scale stays when the window is resized.
   static void SetResolution(int width, int height);
 
   // For the window and for tests: the facts of the display, in its own pixels.
+  static Vector2Int DisplaySize();
   static void SetDisplaySize(int width, int height);
   static void SetInsets(const Insets& insets);
   static void SetDpi(float dpi);

@@ -21,6 +21,9 @@ struct PixelRect {
   int height = 0;
 
   bool IsEmpty() const { return width <= 0 || height <= 0; }
+  bool Contains(const PixelRect& other) const;
+  // Throws unless it contains the other.
+  void Require(const PixelRect& other) const;
   bool operator==(const PixelRect&) const = default;
 };
 
@@ -59,6 +62,7 @@ class Bitmap {
   void Paste(const Bitmap& source, int x, int y);
   // Throws when the area does not lie inside.
   Bitmap Cut(const PixelRect& area) const;
+  Bitmap Converted(PixelFormat format) const;
 
  private:
   size_t Offset(int x, int y) const;

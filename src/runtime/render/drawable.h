@@ -66,12 +66,16 @@ class DrawQueue {
 
   // Starts an item. What is added to it is drawn together, in the order it was added.
   virtual void Begin(const DrawOrder& order) = 0;
-  // Retained geometry, which costs no allocation and no upload while it is unchanged. The buffer and the batches are
-  // not copied: they must stay until the frame is drawn.
+  // Retained geometry, which costs no allocation and no upload while it is unchanged. The buffer is not copied:
+  // it must stay until the frame is drawn.
   virtual void Add(GeometryBuffer& geometry, std::span<const Batch> batches, const Matrix4& toWorld) = 0;
   // Geometry that is copied, moved into the world and merged with the draws next to it that have the same state. For
   // what is small or changes every frame. Its clip rectangle is in world space.
-  virtual void Add(const Geometry& geometry, const DrawState& state, const Matrix4& toWorld) = 0;
+  virtual void Add(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const DrawState& state,
+                   const Matrix4& toWorld) = 0;
+  void Add(const Geometry& geometry, const DrawState& state, const Matrix4& toWorld) {
+    Add(geometry.vertices, geometry.indices, state, toWorld);
+  }
 
  protected:
   ~DrawQueue() = default;

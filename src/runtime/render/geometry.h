@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "runtime/core/maths/color.h"
@@ -19,6 +22,20 @@ struct Vertex {
   Vector4 uv2;
 };
 
+inline constexpr uint32_t kQuadIndices[] = {0, 1, 2, 2, 3, 0};
+
+// Bottom left, top left, top right, bottom right. `uv` is the least u and v, then the greatest.
+inline std::array<Vertex, 4> QuadCorners(const Rect& area, Color32 color, Vector4 uv) {
+  return {{{{area.x, area.y}, color, {uv.x, uv.y}},
+           {{area.x, area.YMax()}, color, {uv.x, uv.w}},
+           {{area.XMax(), area.YMax()}, color, {uv.z, uv.w}},
+           {{area.XMax(), area.y}, color, {uv.z, uv.y}}}};
+}
+
+inline bool AreIndicesSound(std::span<const uint32_t> indices, size_t vertexCount) {
+  return std::ranges::all_of(indices, [&](uint32_t index) { return index < vertexCount; });
+}
+
 // Triangles in memory. A plain value; clearing keeps its capacity.
 struct Geometry {
   std::vector<Vertex> vertices;
@@ -33,7 +50,7 @@ struct Geometry {
   void AddTriangle(uint32_t a, uint32_t b, uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
   // The corners in order around the quad: its triangles are (a, b, c) and (c, d, a).
   void AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
-  // Bottom left, top left, top right, bottom right. `uv` is the least u and v, then the greatest.
+  // With the corners of QuadCorners.
   void AddQuad(const Rect& area, Color32 color, Vector4 uv = {0, 0, 1, 1});
 };
 

@@ -14,7 +14,8 @@ namespace Runtime {
 
 class Texture;
 
-// The name of a shader's uniform, reduced to a number. Making one is a hash look-up: keep those used every frame.
+// The name of a shader's uniform, compared as fast as a number. Making one is a look-up: keep those used every frame.
+// Main thread only.
 class PropertyId {
  public:
   PropertyId(std::string_view name);
@@ -28,7 +29,7 @@ class PropertyId {
   const std::string* m_Name;
 };
 
-// Values for a shader's uniforms, by name. A draw looks in its renderer's block, its material, the shader's defaults
+// Values for a shader's uniforms, by name. A draw looks in its renderer's block, its material
 // and the globals, in that order. A colour is a vector, an integer a float; what is absent reads as zero.
 class PropertyBlock {
  public:
@@ -39,6 +40,7 @@ class PropertyBlock {
   bool Has(PropertyId id) const { return Find(id) != nullptr; }
   bool IsEmpty() const { return m_Values.empty(); }
   void Clear() { m_Values.clear(); }
+  void AddMissing(const PropertyBlock& other);
 
   void SetFloat(PropertyId id, float value) { Set(id, value); }
   void SetInt(PropertyId id, int value) { Set(id, static_cast<float>(value)); }

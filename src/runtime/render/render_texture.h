@@ -17,8 +17,8 @@ class RenderTexture final : public Texture {
   static Handle<RenderTexture> GetTemporary(int width, int height, int depthBits = 0,
                                             TargetFormat format = TargetFormat::Rgba32);
   static void ReleaseTemporary(Handle<RenderTexture> texture);
-  // For the frame loop.
-  static void TrimTemporaries();
+  // Frees those that have lain unused through more than that many calls. The frame loop calls it once a frame.
+  static void TrimTemporaries(int idleLimit);
 
   int Width() const override { return m_Width; }
   int Height() const override { return m_Height; }

@@ -29,12 +29,12 @@ class Shader final : public Object {
   explicit Shader(ShaderSource source);
   ~Shader() override;
 
-  // Among the loaded shaders, the latest first, then among the built-in ones.
+  // Among the loaded shaders, the latest first; then those compiled in; then as the built-in asset Shaders/NAME.shader.
   static Handle<Shader> Find(std::string_view name);
   // The values that every shader sees.
   static PropertyBlock& Globals();
 
-  const PropertyBlock& Defaults() const;
+  const PropertyBlock& Defaults() const { return m_Defaults; }
   int Queue() const;
   int PassCount() const;
   const ShaderSource& Source() const { return *m_Source; }
@@ -46,6 +46,7 @@ class Shader final : public Object {
   struct Variant;
 
   std::unique_ptr<const ShaderSource> m_Source;
+  PropertyBlock m_Defaults;
   std::vector<Variant> m_Variants;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,3 +13,14 @@ int IdOf(std::string_view name);
 std::string NameOf(int id);
 
 }  // namespace Runtime::SortingLayers
+
+namespace Runtime {
+
+// A saved field that holds a layer's id, and that a template gives by name.
+struct SortingLayer {
+  static std::optional<SortingLayer> Parse(std::string_view name);
+
+  int id = 0;
+};
+
+}  // namespace Runtime

@@ -20,6 +20,7 @@ class Sprite final : public Object {
          Vector4 border = {});
   // Over the whole texture, with the pivot in the middle.
   explicit Sprite(Texture& texture);
+  static void Check(Vector2 textureSize, Rect rect, float pixelsPerUnit, Vector4 border);
 
   Handle<Texture> GetTexture() const { return m_Texture; }
   const Rect& GetRect() const { return m_Rect; }

@@ -67,6 +67,7 @@ class ImageTexture final : public Texture {
   Bitmap m_Pixels;
   bool m_Mipmaps;
   GpuName<GpuKind::Texture> m_Gpu;
+  bool m_Reshaped = true;
   int m_FirstChangedRow = 0;
   int m_EndChangedRow = 0;
 };
