@@ -294,7 +294,7 @@ void PushCached(lua_State* lua, const char& cache, const Type& type, Make make) 
   lua_remove(lua, -2);
 }
 
-// With the class's table on the stack. Several types may fill one table: a class, and statics under its name.
+// With the class's table on the stack.
 void FillClassTable(lua_State* lua, const Type& type) {
   const Members& members = MembersOf(type);
   for (const auto& [name, callable] : members.statics) {
