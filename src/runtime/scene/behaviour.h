@@ -39,8 +39,9 @@ class Behaviour : public Component {
   virtual void OnDestroy() {}
 
   // These reach a behaviour that has woken and whose object is active.
-  virtual void OnParentChanged() {}    // its own, or that of an ancestor
-  virtual void OnChildrenChanged() {}  // one came, went or changed place
+  virtual void OnParentChanged() {}       // its own, or that of an ancestor
+  virtual void OnChildrenChanged() {}     // one came, went or changed place
+  virtual void OnChildExtentChanged() {}  // one was resized, activated or deactivated
   virtual void OnRectSizeChanged() {}
 
   void Dismantle(Teardown& teardown) override;

@@ -70,7 +70,9 @@ Handle<GameObject> GameObject::FindWithTag(std::string_view tag) {
 Handle<RectTransform> GameObject::GetRectTransform() const { return m_Transform.As<RectTransform>(); }
 
 void GameObject::SetActive(bool active) {
-  if (std::exchange(m_ActiveSelf, active) != active) UpdateActivity();
+  if (std::exchange(m_ActiveSelf, active) == active) return;
+  UpdateActivity();
+  NotifyParentOfExtent();
 }
 
 bool GameObject::IsTemplate() const { return m_Transform->Root()->GetGameObject()->m_IsTemplateRoot; }
@@ -78,7 +80,7 @@ bool GameObject::IsTemplate() const { return m_Transform->Root()->GetGameObject(
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer >= Layers::kCount) return Console::Error(fmt::format("There is no layer {}.", layer));
   m_Layer = layer;
-  Transform::NoteChange();
+  m_Transform->NoteChange();
 }
 
 // ---- Activity ----
@@ -97,7 +99,7 @@ void GameObject::UpdateActivity() {
 void GameObject::SpreadActivity(bool parentIsActive, std::vector<Handle<Behaviour>>& affected) {
   const bool active = parentIsActive && m_ActiveSelf;
   if (std::exchange(m_ActiveInHierarchy, active) == active) return;
-  Transform::NoteChange();
+  m_Transform->NoteChange();
   for (const auto& component : m_Components) {
     if (component == m_Transform) continue;
     if (const auto behaviour = component.As<Behaviour>()) affected.push_back(behaviour);
@@ -109,6 +111,12 @@ void GameObject::Notify(void (Behaviour::*hook)()) const {
   for (size_t i = 1; m_ActiveInHierarchy && i < m_Components.size(); ++i) {
     Behaviour* behaviour = m_Components[i].As<Behaviour>().Get();
     if (behaviour && behaviour->m_Woken && !behaviour->IsDying()) Guarded([&] { (behaviour->*hook)(); });
+  }
+}
+
+void GameObject::NotifyParentOfExtent() const {
+  if (m_Transform && m_Transform->Parent()) {
+    m_Transform->Parent()->GetGameObject()->Notify(&Behaviour::OnChildExtentChanged);
   }
 }
 

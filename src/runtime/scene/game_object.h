@@ -105,6 +105,7 @@ class GameObject final : public Object {
   void UpdateActivity();
   void SpreadActivity(bool parentIsActive, std::vector<Handle<Behaviour>>& affected);
   void Notify(void (Behaviour::*hook)()) const;
+  void NotifyParentOfExtent() const;
   // Stops, and answers true, when `visit` does.
   template <class Visit>
   bool Search(const Type& type, Reach reach, bool includeInactive, const Visit& visit) const;

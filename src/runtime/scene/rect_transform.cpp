@@ -66,6 +66,7 @@ void RectTransform::Refit() {
   RefitChildren();
   // A moved pivot counts: it shifts whatever is drawn in the rectangle.
   if (GetGameObject()) GetGameObject()->Notify(&Behaviour::OnRectSizeChanged);
+  if (GetGameObject()) GetGameObject()->NotifyParentOfExtent();
 }
 
 REFLECT(RectTransform, type) {

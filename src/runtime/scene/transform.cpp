@@ -65,6 +65,7 @@ void Transform::SetParent(Handle<Transform> parent, bool keepWorldPlacement) {
 }
 
 void Transform::MoveUnder(Handle<Transform> parent) {
+  NoteChange();
   if (m_Parent) std::erase(m_Parent->m_Children, Handle(this));
   m_Parent = parent;
   if (m_Parent) m_Parent->m_Children.emplace_back(this);
@@ -150,15 +151,24 @@ void Transform::Unlink() {
 
 // ---- Placement ----
 
+void Transform::NoteChange() {
+  ++s_SceneVersion;
+  for (Transform* place = this; place; place = place->m_Parent.Get()) place->m_SubtreeVersion = s_SceneVersion;
+}
+
 void Transform::Invalidate() {
   NoteChange();
+  MarkStale();
+}
+
+void Transform::MarkStale() {
   if (std::exchange(m_Stale, true)) return;
-  for (const auto& child : m_Children) child->Invalidate();
+  for (const auto& child : m_Children) child->MarkStale();
 }
 
 const Matrix4& Transform::LocalToWorld() const {
   if (std::exchange(m_Stale, false)) {
-    const Matrix4 local = Matrix4::Trs(m_LocalPosition, m_LocalRotation, m_LocalScale);
+    const Matrix4 local = LocalToParent();
     m_LocalToWorld = m_Parent ? m_Parent->LocalToWorld() * local : local;
     m_WorldVersion = s_SceneVersion;
   }

@@ -59,6 +59,7 @@ class Transform : public Component {
   void Rotate(Vector3 degrees) { SetLocalRotation(m_LocalRotation * Quaternion::Euler(degrees)); }
   void LookAt(Vector3 point) { SetRotation(Quaternion::LookRotation(point - Position())); }
 
+  Matrix4 LocalToParent() const { return Matrix4::Trs(m_LocalPosition, m_LocalRotation, m_LocalScale); }
   const Matrix4& LocalToWorld() const;
   Matrix4 WorldToLocal() const { return LocalToWorld().Inverse(); }
   Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().MultiplyPointAffine(local); }
@@ -70,11 +71,13 @@ class Transform : public Component {
   // layer or activity anywhere has changed.
   uint64_t WorldVersion() const { return LocalToWorld(), m_WorldVersion; }
   static uint64_t SceneVersion() { return s_SceneVersion; }
+  // The same for this object and those below it. NoteChange moves it for whatever else a cache depends on.
+  uint64_t SubtreeVersion() const { return m_SubtreeVersion; }
+  void NoteChange();
 
   void OnSavedFieldsChanged() override;
 
  protected:
-  static void NoteChange() { ++s_SceneVersion; }
   void Invalidate();
   // Without telling a rectangle, which has worked the position out itself.
   void StoreLocalPosition(Vector3 position);
@@ -94,6 +97,7 @@ class Transform : public Component {
 
   int Depth() const { return m_Parent ? m_Parent->Depth() + 1 : 0; }
   int Height() const;
+  void MarkStale();
   void MoveUnder(Handle<Transform> parent);
   void AnnounceNewParent();
   void TakePlaceOf(Transform& old);
@@ -107,6 +111,7 @@ class Transform : public Component {
   Quaternion m_LocalRotation;
   Vector3 m_LocalScale = Vector3::One();
 
+  uint64_t m_SubtreeVersion = 0;
   mutable Matrix4 m_LocalToWorld;
   mutable uint64_t m_WorldVersion = 0;
   mutable bool m_Stale = true;  // and then so are all its descendants
