@@ -5,6 +5,7 @@
 
 #include "runtime/core/error.h"
 #include "runtime/core/maths/scalar.h"
+#include "runtime/reflect/reflect.h"
 
 namespace Runtime {
 namespace {
@@ -70,6 +71,38 @@ float Curve::Evaluate(float time) const {
   const auto next = std::ranges::upper_bound(m_Keys, Keyframe{time + 0.0f}, IsEarlier);  // -0 + 0 is +0
   if (next == m_Keys.begin()) return next->value;
   return next == m_Keys.end() ? m_Keys.back().value : Interpolate(next[-1], *next, time);
+}
+
+void Codec<Curve>::Read(Curve& curve, const JsonNode& node, ReadContext& context) {
+  std::vector<Keyframe> keys;
+  Codec<std::vector<Keyframe>>::Read(keys, node, context);
+  curve.SetKeys(std::move(keys));
+}
+
+Value Codec<Curve>::Get(const Curve& curve) { return Codec<std::vector<Keyframe>>::Get(curve.Keys()); }
+
+REFLECT(Keyframe, type) {
+  type.SavedAndField("time", "Time", &Keyframe::time);
+  type.SavedAndField("value", "Value", &Keyframe::value);
+  type.SavedAndField("inTangent", "InTangent", &Keyframe::inTangent);
+  type.SavedAndField("outTangent", "OutTangent", &Keyframe::outTangent);
+  type.SavedAndField("inWeight", "InWeight", &Keyframe::inWeight);
+  type.SavedAndField("outWeight", "OutWeight", &Keyframe::outWeight);
+  type.Factory([](float time, float value, float in, float out) { return Keyframe{time, value, in, out}; },
+               Defaults(0.0f, 0.0f));
+}
+
+REFLECT(Curve, type) {
+  type.Constructor<>();
+  type.Constructor<std::vector<Keyframe>>();
+  type.Static("Constant", &Curve::Constant);
+  type.Static("Linear", &Curve::Linear);
+  type.Static("EaseInOut", &Curve::EaseInOut);
+  type.Property("Keys", &Curve::Keys, &Curve::SetKeys);
+  type.Method("AddKey", &Curve::AddKey);
+  type.Method("AddKey", [](Curve& curve, float time, float value) { return curve.AddKey({time, value}); });
+  type.Method("RemoveKey", &Curve::RemoveKey);
+  type.Method("Evaluate", &Curve::Evaluate);
 }
 
 }  // namespace Runtime

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "runtime/reflect/shape.h"
+
 namespace Runtime {
 
 // A point of a curve. Tangents are slopes, and an infinite one holds the value until the next key. A weight is how far
@@ -41,6 +43,14 @@ class Curve {
 
  private:
   std::vector<Keyframe> m_Keys;
+};
+
+// A curve is saved as the list of its keys.
+template <>
+struct Codec<Curve> {
+  static void Read(Curve& curve, const JsonNode& node, ReadContext& context);
+  static void Copy(Curve& to, const Curve& from, const Remap&) { to = from; }
+  static Value Get(const Curve& curve);
 };
 
 }  // namespace Runtime

@@ -61,4 +61,12 @@ struct ParticleSettings {
   ParticleTrail trail;
 };
 
+// A number, [min, max], or the whole record.
+template <>
+struct Codec<ParticleValue> {
+  static void Read(ParticleValue& value, const JsonNode& node, ReadContext& context);
+  static void Copy(ParticleValue& to, const ParticleValue& from, const Remap&) { to = from; }
+  static Value Get(const ParticleValue& value) { return std::make_shared<ParticleValue>(value); }
+};
+
 }  // namespace Runtime

@@ -4,6 +4,7 @@
 
 #include "runtime/core/console.h"
 #include "runtime/core/error.h"
+#include "runtime/reflect/reflect.h"
 
 namespace Runtime {
 namespace {
@@ -118,6 +119,16 @@ void Sequence::Release() {
     entry.callback = {};
     if (entry.tween) entry.tween->Die();
   }
+}
+
+REFLECT(Sequence, type) {
+  type.Method("Append", &Sequence::Append);
+  type.Method("Join", &Sequence::Join);
+  type.Method("Insert", &Sequence::Insert);
+  type.Method("AppendInterval", &Sequence::AppendInterval);
+  type.Method("PrependInterval", &Sequence::PrependInterval);
+  type.Method("AppendCallback", &Sequence::AppendCallback);
+  type.Method("InsertCallback", &Sequence::InsertCallback);
 }
 
 }  // namespace Runtime

@@ -2,6 +2,7 @@
 
 #include "runtime/core/console.h"
 #include "runtime/core/numbers.h"
+#include "runtime/reflect/reflect.h"
 
 namespace Runtime {
 namespace {
@@ -208,6 +209,55 @@ void Tween::Die() {
   const Callbacks callbacks = std::exchange(m_On, {});
   Release();
   Guarded(callbacks.kill);
+}
+
+REFLECT_ENUM(LoopType, Restart, Yoyo, Incremental)
+REFLECT_ENUM(UpdateType, Normal, Late, Fixed)
+
+REFLECT(TweenParams, type) {
+  type.SavedAndField("ease", "Ease", &TweenParams::ease);
+  type.SavedAndField("easeCurve", "EaseCurve", &TweenParams::easeCurve);
+  type.SavedAndField("delay", "Delay", &TweenParams::delay);
+  type.SavedAndField("loops", "Loops", &TweenParams::loops);
+  type.SavedAndField("loopType", "LoopType", &TweenParams::loopType);
+  type.SavedAndField("updateType", "UpdateType", &TweenParams::updateType);
+  type.SavedAndField("unscaledTime", "UnscaledTime", &TweenParams::unscaledTime);
+  type.SavedAndField("autoKill", "AutoKill", &TweenParams::autoKill);
+  type.Constructor<>();
+}
+
+REFLECT(Tween, type) {
+  type.Method("SetEase", &Tween::SetEase);
+  type.Method("SetEase", &Tween::SetEaseCurve);
+  type.Method("SetDelay", &Tween::SetDelay);
+  type.Method("SetLoops", &Tween::SetLoops, Defaults(LoopType::Restart));
+  type.Method("SetUpdate", &Tween::SetUpdate);
+  type.Method("SetUnscaledTime", &Tween::SetUnscaledTime, Defaults(true));
+  type.Method("SetAutoKill", &Tween::SetAutoKill, Defaults(true));
+  type.Method("SetAs", &Tween::SetAs);
+  type.Method("SetTimeScale", &Tween::SetTimeScale);
+  type.Method("SetTarget", &Tween::SetTarget);
+  type.Method("OnStart", &Tween::OnStart);
+  type.Method("OnUpdate", &Tween::OnUpdate);
+  type.Method("OnStepComplete", &Tween::OnStepComplete);
+  type.Method("OnComplete", &Tween::OnComplete);
+  type.Method("OnKill", &Tween::OnKill);
+  type.Method("Play", &Tween::Play);
+  type.Method("Pause", &Tween::Pause);
+  type.Method("PlayForward", &Tween::PlayForward);
+  type.Method("PlayBackwards", &Tween::PlayBackwards);
+  type.Method("Restart", &Tween::Restart);
+  type.Method("Rewind", &Tween::Rewind);
+  type.Method("Goto", &Tween::Goto, Defaults(false));
+  type.Method("Complete", &Tween::Complete);
+  type.Method("Kill", &Tween::Kill, Defaults(false));
+  type.Method("IsActive", &Tween::IsActive);
+  type.Method("IsPlaying", &Tween::IsPlaying);
+  type.Method("IsComplete", &Tween::IsComplete);
+  type.Method("Duration", &Tween::Duration, Defaults(true));
+  type.Method("Elapsed", &Tween::Elapsed);
+  type.Method("CompletedLoops", &Tween::CompletedLoops);
+  type.Property("Target", &Tween::Target);
 }
 
 }  // namespace Runtime

@@ -1,5 +1,7 @@
 #include "runtime/motion/tweener.h"
 
+#include "runtime/reflect/reflect.h"
+
 namespace Runtime {
 
 Tweener::Tweener(Access access, Channels end, float duration)
@@ -54,6 +56,13 @@ void Tweener::Show(Moment moment, bool) {
     now.values[i] = m_Snapping ? RoundHalfEven(value) : value;
   }
   m_Access.set(now);
+}
+
+REFLECT(Tweener, type) {
+  type.Method("From", &Tweener::From);
+  type.Method("SetRelative", &Tweener::SetRelative, Defaults(true));
+  type.Method("SetSnapping", &Tweener::SetSnapping, Defaults(true));
+  type.Method("SetShortestTurn", &Tweener::SetShortestTurn, Defaults(true));
 }
 
 }  // namespace Runtime

@@ -1,6 +1,7 @@
 #include "runtime/motion/tweens.h"
 
 #include "runtime/core/scoped.h"
+#include "runtime/reflect/reflect.h"
 
 namespace Runtime {
 namespace {
@@ -79,6 +80,31 @@ void Tweens::Advance(UpdateType phase, float scaledSeconds, float unscaledSecond
     }
   }
   std::erase_if(Running(), [](const TweenPtr& tween) { return tween->m_Dead || tween->m_Nested; });
+}
+
+template <class T>
+static void DescribeTweensOf(StaticDescriptor& type, std::string_view to = "To", std::string_view between = "Between") {
+  type.Static(to, &Tweens::To<T>);
+  type.Static(between, &Tweens::Between<T>);
+}
+
+REFLECT(Tweens, type) {
+  DescribeTweensOf<float>(type);
+  DescribeTweensOf<Vector2>(type);
+  DescribeTweensOf<Vector3>(type);
+  DescribeTweensOf<Vector4>(type);
+  DescribeTweensOf<Color>(type);
+  // Named apart, or a fade from 0 to 1 would be taken for whole numbers.
+  DescribeTweensOf<int>(type, "ToInt", "BetweenInts");
+  type.Static("NewSequence", &Tweens::NewSequence);
+  type.Static("DelayedCall", &Tweens::DelayedCall, Defaults(false));
+  type.Static("Kill", &Tweens::Kill, Defaults(false));
+  type.Static("Complete", &Tweens::Complete);
+  type.Static("Pause", &Tweens::Pause);
+  type.Static("Play", &Tweens::Play);
+  type.Static("IsTweening", &Tweens::IsTweening);
+  type.Static("KillAll", &Tweens::KillAll, Defaults(false));
+  type.Static("ActiveCount", &Tweens::ActiveCount);
 }
 
 }  // namespace Runtime

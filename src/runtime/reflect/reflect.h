@@ -126,9 +126,10 @@ class Descriptor : public StaticDescriptor {
   void ReadOnly(std::string_view name, Member Owner::* member) {
     m_Exports.Add(Lua::Role::Getter, name, Lua::Overload(&Lua::GetField<Member>, Place<Member>(member)));
   }
-  void SavedAndField(std::string_view name, auto member) {
-    Saved(name, member);
-    Field(name, member);
+  void SavedAndField(std::string_view name, auto member) { SavedAndField(name, name, member); }
+  void SavedAndField(std::string_view savedName, std::string_view fieldName, auto member) {
+    Saved(savedName, member);
+    Field(fieldName, member);
   }
 
   // A function that is not a method takes the object first: as a Handle if it accepts a destroyed one.
