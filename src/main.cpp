@@ -8,6 +8,8 @@
 #include "runtime/core/error.h"
 #include "runtime/core/threads.h"
 #include "runtime/os/app_settings.h"
+#include "runtime/os/files.h"
+#include "runtime/render/render_pipeline.h"
 #include "runtime/scene/application.h"
 
 namespace {
@@ -92,6 +94,7 @@ int Run(CommandLine line) {
   for (int64_t frame = 0; frame != line.frames && !Application::ExitStatus() && !s_Interrupted; ++frame) {
     application.RunFrame(pacer.NextFrame());
   }
+  if (!line.screenshot.empty()) ReplaceFile(absolute(line.screenshot), RenderPipeline::ReadScreen().EncodePng());
   return Application::ExitStatus().value_or(EXIT_SUCCESS);
 }
 
