@@ -22,7 +22,9 @@ class ApplicationAssets final : public AssetResolver {
  public:
   Handle<Object> Resolve(std::string_view path, const Type& wanted) override {
     if (const auto builtin = BuiltinResources::Load(path, wanted)) return builtin;
-    const auto asset = AssetStore::Pick(m_Store.Acquire(std::string(path)), wanted);
+    const std::string file(path.substr(0, path.find('#')));
+    const auto asset =
+        AssetStore::Pick(m_Store.Acquire(file), wanted, path.substr(std::min(path.size(), file.size() + 1)));
     if (!asset) throw Error("The asset '{}' is no {}.", path, wanted.ShortName());
     return asset;
   }
