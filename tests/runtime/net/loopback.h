@@ -12,7 +12,7 @@
 
 // For tests of the transports, which need a server and the main thread's mail, but no frame loop.
 class LoopbackTest : public testing::Test {
- protected:
+ public:
   static void PumpUntil(const std::function<bool()>& done) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done()) {
@@ -22,6 +22,7 @@ class LoopbackTest : public testing::Test {
     }
   }
 
+ protected:
   static void Trust(const Backend::Server& server) {
     Runtime::AppSettings::Override("trustedCertificate", server.Certificate());
   }
