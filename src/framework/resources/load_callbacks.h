@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/core/callback.h"
+#include "runtime/core/text.h"
 #include "runtime/reflect/value.h"
 
 // How the resource component answers a load. Every callback comes on the main thread, after the call that asked for it.
