@@ -8,10 +8,10 @@
 #include "framework/resources/load_callbacks.h"
 #include "framework/resources/update_callbacks.h"
 #include "runtime/assets/bundles/cipher.h"
-#include "runtime/os/files.h"
 
 namespace Runtime {
 class BundleSet;
+struct BundleInfo;
 enum class LoadType : uint8_t;
 }  // namespace Runtime
 
@@ -99,12 +99,12 @@ class ResourceComponent final : public FrameworkComponent {
 
  private:
   REFLECTED(ResourceComponent);
-  struct AssetRequest;
 
   void Awake() override;
   void Start() override { EnsureStarted(); }
   void OnModuleUpdate(float seconds, float realSeconds) override;
   void OnShutdown() override;
+  void Dismantle(Teardown& teardown) override;
 
   // Whoever starts before this component may already use it.
   void EnsureStarted();
@@ -112,18 +112,18 @@ class ResourceComponent final : public FrameworkComponent {
   Runtime::Cipher LoadingCipher() const;
   void UseBundles(std::shared_ptr<Runtime::BundleSet> bundles);
 
-  void Load(AssetRequest request);
-  void CheckLoadable(const std::string& assetName, bool asBinary) const;
+  // A check for the start of a load, which throws when the asset cannot be had in that form.
+  Runtime::Action LoadCheck(const std::string& assetName, bool asBinary);
+  const Runtime::BundleInfo* BundleOf(const std::string& assetName) const;
+  bool IsReady(const Runtime::BundleInfo& bundle) const;
 
-  ResourceLoader& Loader() const;
   ResourceUpdater& Updater();
   void RequireMode(ResourceMode mode) const;
-  Runtime::Path ReadWritePath() const;
 
   std::string m_DecryptionHelperTypeName;
   Runtime::Handle<DecryptionHelperBase> m_CustomDecryptionHelper;
   int m_UpdateRetryCount = 3;
-  int m_LoadAgentCount = 8;
+  int m_LoadAgentCount = 16;
   float m_UnloadUnusedInterval = 60;  // real seconds
 
   ResourceMode m_Mode = ResourceMode::Unspecified;
