@@ -2,6 +2,7 @@
 
 #include "runtime/core/scoped.h"
 #include "runtime/render/texture.h"
+#include "runtime/scene/time.h"
 
 namespace Runtime {
 namespace {
@@ -44,7 +45,7 @@ std::optional<GlyphAtlas::Entry> GlyphAtlas::Find(const FontFace& face, const Gl
 
 bool GlyphAtlas::MakeRoom() {
   // Full twice in a frame: the texts on the screen do not fit, and it is not old glyphs that take the room.
-  const bool allInUse = std::exchange(m_ClearedThisFrame, true);
+  const bool allInUse = std::exchange(m_FrameOfClearing, Time::FrameCount()) == Time::FrameCount();
   if (allInUse && m_Side == kLargestSide) return false;
   if (allInUse || m_Side < kUsualSide) m_Side *= 2;
   Clear();

@@ -53,7 +53,7 @@ class GlyphAtlas {
   std::vector<Shelf> m_Shelves;
   Event<> m_OnCleared;
   int m_Side = 1024;
-  bool m_ClearedThisFrame = false;
+  int64_t m_FrameOfClearing = -1;
 };
 
 }  // namespace Runtime
