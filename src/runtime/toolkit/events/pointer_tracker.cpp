@@ -10,6 +10,7 @@ namespace {
 using enum PointerEventKind;
 
 constexpr float kRepeatedClickSeconds = 0.3f;
+constexpr float kRepeatedClickPixels = 32;
 
 // The nearest handler of the first of those kinds that has one.
 Handle<GameObject> FindAnyHandler(Handle<GameObject> start, std::initializer_list<PointerEventKind> kinds) {
@@ -69,10 +70,12 @@ void PointerTracker::Press() {
 
 void PointerTracker::CountClick(Handle<GameObject> target) {
   const double now = Time::Real();
-  const bool repeated = target && target == m_LastPressed && now - m_LastPressTime < kRepeatedClickSeconds;
+  const bool repeated = target && target == m_LastPressed && now - m_LastPressTime < kRepeatedClickSeconds &&
+                        Vector2::Distance(m_Event->position, m_LastPressPosition) < kRepeatedClickPixels;
   m_Event->clickCount = repeated ? WrappingAdd(m_Event->clickCount, 1) : 1;
   m_LastPressed = target;
   m_LastPressTime = now;
+  m_LastPressPosition = m_Event->position;
 }
 
 void PointerTracker::Drag() {

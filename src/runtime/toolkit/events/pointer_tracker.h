@@ -40,6 +40,7 @@ class PointerTracker {
   Handle<GameObject> m_ClickTarget;
   Handle<GameObject> m_LastPressed;
   double m_LastPressTime = 0;
+  Vector2 m_LastPressPosition;
 };
 
 }  // namespace Runtime
