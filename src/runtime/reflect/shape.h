@@ -149,11 +149,19 @@ template <class T>
 struct Codec<std::vector<T>> {
   static void Read(std::vector<T>& slot, const JsonNode& node, ReadContext& context) {
     slot.clear();
-    for (const JsonNode& element : node.Elements()) Codec<T>::Read(slot.emplace_back(), element, context);
+    for (const JsonNode& element : node.Elements()) {
+      T read{};
+      Codec<T>::Read(read, element, context);
+      slot.push_back(std::move(read));
+    }
   }
   static void Copy(std::vector<T>& to, const std::vector<T>& from, const Remap& remap) {
-    to.resize(from.size());
-    for (size_t i = 0; i < from.size(); ++i) Codec<T>::Copy(to[i], from[i], remap);
+    if constexpr (std::is_arithmetic_v<T>) {
+      to = from;
+    } else {
+      to.resize(from.size());
+      for (size_t i = 0; i < from.size(); ++i) Codec<T>::Copy(to[i], from[i], remap);
+    }
   }
   static Value Get(const std::vector<T>& slot) {
     Value::Array elements;

@@ -59,6 +59,13 @@ struct BasicRay {
 using Ray = BasicRay<Vector3>;
 using Ray2D = BasicRay<Vector2>;
 
+// A block of cells of a grid, from its least corner.
+struct RectInt {
+  int x = 0, y = 0, width = 0, height = 0;
+
+  bool operator==(const RectInt&) const = default;
+};
+
 // A box along the axes. Its faces are inside it.
 struct Bounds {
   Vector3 center;

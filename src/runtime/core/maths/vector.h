@@ -169,4 +169,10 @@ struct Vector2Int {
   }
 };
 
+struct Vector3Int {
+  int x = 0, y = 0, z = 0;
+
+  auto operator<=>(const Vector3Int&) const = default;
+};
+
 }  // namespace Runtime
