@@ -34,7 +34,7 @@ struct TweenParams {
   bool autoKill = true;  // on completion
 };
 
-// A change over time, made by `Tweens` or a shortcut (tweens.h, transform_tweens.h, ui_tweens.h). It plays from the
+// A change over time, made by `Tweens` or a shortcut (tweens.h, and the headers in shortcuts/). It plays from the
 // next tween phase, and lives until it completes, is killed or loses its target; nobody need keep it. A dead tween
 // has dropped its callbacks and ignores every call. What a callback throws goes to the console.
 //

@@ -2,6 +2,8 @@
 
 #include "runtime/core/scoped.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/scene/loop_hook.h"
+#include "runtime/scene/time.h"
 
 namespace Runtime {
 namespace {
@@ -21,6 +23,20 @@ auto Killer(bool complete) {
     return true;
   };
 }
+
+template <UpdateType phase>
+void AdvanceFrame() {
+  Tweens::Advance(phase, Time::Delta(), Time::UnscaledDelta());
+}
+
+// Fixed steps come at the pace of scaled time, so one of them takes longer in real time as the scale falls.
+void AdvanceFixedStep() {
+  Tweens::Advance(UpdateType::Fixed, Time::FixedDelta(), Time::Scale() > 0 ? Time::FixedDelta() / Time::Scale() : 0);
+}
+
+const LoopHook kFixedTweens(Phase::FixedStep, &AdvanceFixedStep);
+const LoopHook kTweens(Phase::Motion, &AdvanceFrame<UpdateType::Normal>);
+const LoopHook kLateTweens(Phase::LateMotion, &AdvanceFrame<UpdateType::Late>);
 
 }  // namespace
 

@@ -90,6 +90,7 @@ void Application::RunFrame(double seconds, bool draw) {
   for (int step = 0; step < fixedSteps; ++step) {
     Behaviour::RunTick(Tick::Fixed);
     Routines::Resume(Turn::FixedStep);
+    LoopHook::Run(Phase::FixedStep);
   }
   Behaviour::RunTick(Tick::Start);
   Behaviour::RunTick(Tick::Update);
@@ -98,6 +99,7 @@ void Application::RunFrame(double seconds, bool draw) {
   // What appeared during the update starts before it is first drawn.
   Behaviour::RunTick(Tick::Start);
   Behaviour::RunTick(Tick::Late);
+  LoopHook::Run(Phase::LateMotion);
   LoopHook::Run(Phase::Layout);
   if (draw) LoopHook::Run(Phase::Render);
   Routines::Resume(Turn::EndOfFrame);

@@ -8,8 +8,10 @@ enum class Phase {
   BeforeFirstScene,  // once
   Input,             // each frame, first: the window's events and raw input
   PointerEvents,     // then the UI's event system
+  FixedStep,         // after the hooks and routines of each fixed step
   Motion,            // after the update hooks and routines: tweens, clips, particles
-  Layout,            // after the late hooks: layout and mesh rebuilds
+  LateMotion,        // after the late hooks
+  Layout,            // then layout and mesh rebuilds
   Render,            // only in frames that are drawn
   EndOfFrame,        // after drawing, before destruction
   Shutdown,          // once, when every object has been destroyed

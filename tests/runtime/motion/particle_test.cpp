@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/motion/particle_cloud.h"
+#include "runtime/motion/particles/particle_cloud.h"
 #include "runtime/render/geometry.h"
 
 namespace Runtime {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/core/maths/matrix.h"
-#include "runtime/motion/particle_settings.h"
+#include "runtime/motion/particles/particle_settings.h"
 
 namespace Runtime {
 

@@ -1,4 +1,4 @@
-#include "runtime/motion/particle_cloud.h"
+#include "runtime/motion/particles/particle_cloud.h"
 
 #include "runtime/render/geometry.h"
 

@@ -1,4 +1,4 @@
-#include "runtime/motion/particle_settings.h"
+#include "runtime/motion/particles/particle_settings.h"
 
 #include "runtime/reflect/reflect.h"
 
