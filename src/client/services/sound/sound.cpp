@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "client/shell/component_manager.h"
 #include "framework/base/base_component.h"
-#include "framework/base/entry.h"
 #include "framework/events/event_component.h"
 #include "framework/sound/sound_component.h"
 #include "runtime/core/scoped.h"
@@ -26,7 +26,6 @@ constexpr int kMusicPriority = 64;
 constexpr int kEffectPriority = 30;
 
 struct Plays {
-  bool initialized = false;
   std::unordered_map<int, Action> pendingCallbacks;
   std::unordered_map<int, RoutineHandle> waits;
   std::unordered_map<std::string, int> musicMap;
@@ -35,7 +34,7 @@ struct Plays {
 
 Plays& State() { return Immortal<Plays>(); }
 
-Handle<SoundComponent> Sounds() { return Entry::GetComponent<SoundComponent>(); }
+Handle<SoundComponent> Sounds() { return ComponentManager::GetComponent<SoundComponent>(); }
 
 Routine AwaitCompletion(int serialId, Handle<SoundAgent> agent, Action onComplete) {
   // The agent may go straight on to another sound.
@@ -46,7 +45,7 @@ Routine AwaitCompletion(int serialId, Handle<SoundAgent> agent, Action onComplet
 
 void OnPlaySoundSuccess(const Value&, const std::shared_ptr<EventArgs>& arguments) {
   const auto success = std::dynamic_pointer_cast<PlaySoundSuccessEventArgs>(arguments);
-  const auto base = Entry::GetComponent<BaseComponent>();
+  const auto base = ComponentManager::GetBaseComponent();
   if (!success || !base) return;
   const int serialId = success->serialId;
   const auto callback = State().pendingCallbacks.extract(serialId);
@@ -72,19 +71,16 @@ Routine ReapplyVolumes() {
 // A new device may take a moment to settle.
 void OnAudioDeviceChanged() {
   Sound::ApplyGameSoundSettingsToFablet();
-  if (const auto base = Entry::GetComponent<BaseComponent>()) base->StartRoutine(ReapplyVolumes());
+  if (const auto base = ComponentManager::GetBaseComponent()) base->StartRoutine(ReapplyVolumes());
 }
 
+// The events are asked each time, since a sound played during a shutdown subscribes to a component that is going.
 void SetSubscribed(bool subscribed) {
-  if (std::exchange(State().initialized, subscribed) == subscribed) return;
   Event<>& deviceChanged = Application::On().audioDeviceChanged;
-  if (subscribed) {
-    deviceChanged.Add(&OnAudioDeviceChanged);
-  } else {
-    deviceChanged.Remove(&OnAudioDeviceChanged);
-  }
+  if (!subscribed) deviceChanged.Remove(&OnAudioDeviceChanged);
+  if (subscribed && !deviceChanged.Contains(&OnAudioDeviceChanged)) deviceChanged.Add(&OnAudioDeviceChanged);
 
-  const auto events = Entry::GetComponent<EventComponent>();
+  const auto events = ComponentManager::GetEventComponent();
   if (!events) return;
   const std::pair<int, EventHandler> handlers[] = {{PlaySoundSuccessEventArgs::EventId(), &OnPlaySoundSuccess},
                                                    {PlaySoundFailureEventArgs::EventId(), &OnPlaySoundFailure}};

@@ -1,7 +1,7 @@
 // Keeps a sound group's volume, its mixer parameter and the story engine's volume in step.
 
 #include "client/services/sound/sound.h"
-#include "framework/base/entry.h"
+#include "client/shell/component_manager.h"
 #include "framework/base/log.h"
 #include "framework/sound/sound_component.h"
 #include "runtime/core/maths/scalar.h"
@@ -85,7 +85,7 @@ float Sound::GetVolume(SoundComponent& component, const std::string& groupName) 
 }
 
 void Sound::ApplyGameSoundSettingsToFablet() {
-  const auto component = Entry::GetComponent<SoundComponent>();
+  const auto component = ComponentManager::GetComponent<SoundComponent>();
   if (!component) return;
   for (const std::string_view name : s_GameSoundGroups) {
     if (const auto group = component->GetSoundGroup(name)) ApplyOutputVolume(*component, *group);
