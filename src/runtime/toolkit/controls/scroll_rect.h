@@ -55,6 +55,7 @@ class ScrollRect : public Widget,
   float VerticalNormalizedPosition() const { return NormalizedAlong(1); }
   void SetVerticalNormalizedPosition(float position) { SetNormalizedAlong(1, position); }
 
+  void OnPotentialDrag(PointerEventData&) override { StopMovement(); }
   void OnBeginDrag(PointerEventData& event) override;
   void OnDrag(PointerEventData& event) override;
   void OnEndDrag(PointerEventData& event) override;

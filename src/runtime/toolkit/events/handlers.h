@@ -71,6 +71,8 @@ class IBeginDragHandler {
 
 class IDragHandler {
  public:
+  // At the press, which may never become a drag.
+  virtual void OnPotentialDrag(PointerEventData&) {}
   virtual void OnDrag(PointerEventData& event) = 0;
 
  protected:

@@ -1,7 +1,8 @@
 #include "runtime/toolkit/events/pointer_tracker.h"
 
+#include "runtime/core/console.h"
 #include "runtime/scene/time.h"
-#include "runtime/scene/transform.h"
+#include "runtime/toolkit/canvas/widget.h"
 #include "runtime/toolkit/events/event_system.h"
 
 namespace Runtime {
@@ -66,6 +67,9 @@ void PointerTracker::Press() {
   CountClick(event.pressTarget);
   m_System.SelectAt(under);
   Send(event.pressTarget, PointerDown);
+  if (!event.dragTarget) return;
+  ForEachEnabled<IDragHandler>(*event.dragTarget,
+                               [&](IDragHandler& handler) { Guarded([&] { handler.OnPotentialDrag(event); }); });
 }
 
 void PointerTracker::CountClick(Handle<GameObject> target) {

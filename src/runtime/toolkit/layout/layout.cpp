@@ -36,20 +36,30 @@ bool HasGroup(const Transform& place) {
 
 int DepthOf(const Transform& place) { return place.Parent() ? DepthOf(*place.Parent()) + 1 : 0; }
 
-// Unless it is to be `thorough`, it stops where there is no controller: what is dirty below that has a root of its own.
-void Arrange(Handle<Transform> place, int axis, bool thorough) {
+// Answers whether the object has any.
+bool RunControllers(Handle<Transform> place, int axis) {
   bool controlled = false;
   for (const bool groups : {false, true}) {
-    if (!place) return;
+    if (!place) break;
     ForEachEnabled<ILayoutController>(*place->GetGameObject(), [&](ILayoutController& controller) {
       controlled = true;
       if (controller.ArrangesChildren() == groups) Guarded([&] { controller.Arrange(axis); });
     });
   }
-  for (size_t i = 0; (controlled || thorough) && place && i < place->Children().size(); ++i) {
+  return controlled;
+}
+
+// Unless it is to be `thorough`, it stops where there is no controller: what is dirty below that has a root of its own.
+void Arrange(Handle<Transform> place, int axis, bool thorough) {
+  const bool controlled = RunControllers(place, axis);
+  if (!place || !(controlled || thorough)) return;
+  const uint64_t before = place->SubtreeVersion();
+  for (size_t i = 0; place && i < place->Children().size(); ++i) {
     const Handle<Transform> child = place->Children()[i];
     if (child->GetGameObject()->IsActiveSelf()) Arrange(child, axis, thorough);
   }
+  // Children that size themselves have done so only now.
+  if (place && place->SubtreeVersion() != before) RunControllers(place, axis);
 }
 
 void Rebuild(Handle<Transform> place, bool thorough) {
