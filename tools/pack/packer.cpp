@@ -42,17 +42,19 @@ Files ReadVisible(const Archive& content, std::string_view folder) {
 
 void CollectReferences(const Json& node, std::set<std::string>& paths) {
   if (!node.is_structured()) return;
-  if (const auto reference = node.find("asset"); reference != node.end() && reference->is_string()) {
+  for (const char* key : {"asset", "template"}) {
+    const auto reference = node.find(key);
+    if (reference == node.end() || !reference->is_string()) continue;
     const auto& path = reference->get_ref<const std::string&>();
     if (path.starts_with(kAssetFolder)) paths.insert(path.substr(0, path.find('#')));
   }
   for (const Json& child : node) CollectReferences(child, paths);
 }
 
-// Every kind of asset that refers to others is JSON, and does so with { "asset": path }.
+// Every kind of asset that refers to others is JSON, and does so with an "asset" or a "template" member.
 std::set<std::string> ReferencesOf(const std::string& asset, std::string_view content) {
   std::set<std::string> paths;
-  if (Contains(content, "\"asset\"") && Json::accept(content)) CollectReferences(ParseJson(content, asset), paths);
+  if (Contains(content, kAssetFolder) && Json::accept(content)) CollectReferences(ParseJson(content, asset), paths);
   return paths;
 }
 

@@ -227,7 +227,7 @@ std::vector<Handle<GameObject>> InstantiateScene(const GameObject& scene) {
 namespace {
 
 // A scene is a template whose children are its roots.
-const AssetKind kTemplates({".prefab", ".scene"}, JsonDecoder([](const JsonNode& node, AssetResolver& assets) {
+const AssetKind kTemplates({".prefab", ".scene", ".kiln"}, JsonDecoder([](const JsonNode& node, AssetResolver& assets) {
                              return Handle<Object>(ReadTemplate(node, assets));
                            }));
 

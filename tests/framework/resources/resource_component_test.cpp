@@ -23,7 +23,7 @@ constexpr char kNote[] = "Assets/Main/Text/note.txt";
 constexpr char kSheet[] = "Assets/Main/Art/sheet.png";
 constexpr char kCard[] = "Assets/Main/Forms/card.prefab";
 constexpr char kSpec[] = "Assets/Main/Spec/spec.bytes";
-constexpr char kArena[] = "Assets/Main/Forms/arena.scene";
+constexpr char kArena[] = "Assets/Main/Forms/arena.kiln";
 
 struct SampleContent {
   SampleContent() {
@@ -38,7 +38,7 @@ struct SampleContent {
     content.AddAsset("Art/torn.png", "not a picture");
     content.AddAsset("Forms/card.prefab", R"({"name": "card", "components": [
         {"type": "Image", "m_Sprite": {"asset": "Assets/Main/Art/sheet.png#b"}}]})");
-    content.AddAsset("Forms/arena.scene", R"({"name": "arena", "children": [{"name": "Floor"}]})");
+    content.AddAsset("Forms/arena.kiln", R"({"name": "arena", "children": [{"name": "Floor"}]})");
     content.AddAsset("Spec/spec.bytes", std::string("\0\1\2", 3));
     packed = content.Pack();
   }
@@ -247,7 +247,7 @@ TEST_F(PackageModeTest, ASceneComesAndGoesWithItsEvents) {
 
   app.Lua().DoString(R"(
     Events:Subscribe(Host.Framework.UnloadSceneSuccessEventArgs.EventId, function(_, e) said = e.UserData end)
-    Scene:UnloadScene("Assets/Main/Forms/arena.scene", "bye"))");
+    Scene:UnloadScene("Assets/Main/Forms/arena.kiln", "bye"))");
   app.StepUntil([&] { return !unloaded->empty(); });
   EXPECT_EQ(app.LuaError("assert(said == 'bye')"), "no error");
   EXPECT_FALSE(GameObject::Find("Floor"));

@@ -233,7 +233,7 @@ TEST_F(ResourceUpdaterTest, AFailingWriteLeavesNothingAndTheNextRunFinishes) {
 TEST_F(ResourceUpdaterTest, PauseDropsDownloadsSilentlyAndAStoppedUpdateStartsAgain) {
   AddBundle("Quick");
   AddBundle("Slow");
-  content.AddAsset("Quick/form.prefab", R"({"asset": "Assets/Main/Slow/file.bytes"})");
+  content.AddAsset("Quick/form.prefab", R"({"template": "Assets/Main/Slow/file.bytes"})");
   Publish();
   auto held = server->HoldAfter("*/Slow.*", 1000);
   client->Check();
