@@ -18,9 +18,10 @@ function(zuvi_use_common_settings target)
   endif()
 endfunction()
 
-# zuvi_library(<name> <folder>...)
+# zuvi_library(<name> <folder>...): a tool's main.cpp is left to its executable.
 function(zuvi_library name)
   zuvi_sources(sources ${ARGN})
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   add_library(${name} OBJECT ${sources})
   zuvi_use_common_settings(${name})
 endfunction()

@@ -59,6 +59,8 @@ Object::~Object() {
   if (m_Id.IsAlive()) Table().Evict(m_Id);
 }
 
+Handle<Object> Object::Find(ObjectId id) { return {id.IsAlive() ? Table().tenants[id.slot] : nullptr, id}; }
+
 size_t Object::LiveCount() { return Table().tenants.size() - 1 - Table().vacant.size(); }
 
 std::vector<Handle<Object>> Object::AllLive() {

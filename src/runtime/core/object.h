@@ -40,6 +40,7 @@ class Object {
   int HideFlags() const { return m_HideFlags; }
   void SetHideFlags(int flags) { m_HideFlags = flags; }
 
+  static Handle<Object> Find(ObjectId id);
   static size_t LiveCount();
   static std::vector<Handle<Object>> AllLive();
 

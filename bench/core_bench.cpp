@@ -1,0 +1,123 @@
+#include <lua.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+
+#include "bench/bench.h"
+#include "runtime/assets/asset_kind.h"
+#include "runtime/lua/environment.h"
+#include "runtime/reflect/reflect.h"
+#include "runtime/scene/application.h"
+#include "runtime/scene/behaviour.h"
+#include "runtime/scene/rect_transform.h"
+#include "runtime/scene/template.h"
+
+namespace Bench {
+namespace {
+
+using namespace Runtime;
+
+class Marker final : public Behaviour {
+ public:
+  void Move(float x, float y, float z) { position = {x, y, z}; }
+
+  Vector3 position;
+  float speed = 0;
+  std::string label;
+  Handle<Transform> target;
+};
+
+REFLECT(Marker, type) {
+  type.Saved("label", &Marker::label);
+  type.Saved("target", &Marker::target);
+  type.SavedAndField("Speed", &Marker::speed);
+  type.Method("Move", &Marker::Move);
+}
+
+// The same two members as one would bind them by hand.
+Marker& CheckMarker(lua_State* lua) { return **static_cast<Marker**>(luaL_checkudata(lua, 1, "Marker")); }
+
+float CheckFloat(lua_State* lua, int index) { return static_cast<float>(luaL_checknumber(lua, index)); }
+
+int MoveByHand(lua_State* lua) {
+  CheckMarker(lua).Move(CheckFloat(lua, 2), CheckFloat(lua, 3), CheckFloat(lua, 4));
+  return 0;
+}
+
+int IndexByHand(lua_State* lua) {
+  const Marker& marker = CheckMarker(lua);
+  const char* key = luaL_checkstring(lua, 2);
+  if (std::strcmp(key, "Move") == 0) return lua_pushcfunction(lua, MoveByHand), 1;
+  if (std::strcmp(key, "Speed") == 0) return lua_pushnumber(lua, marker.speed), 1;
+  return 0;
+}
+
+int AssignByHand(lua_State* lua) {
+  Marker& marker = CheckMarker(lua);
+  if (std::strcmp(luaL_checkstring(lua, 2), "Speed") == 0) marker.speed = CheckFloat(lua, 3);
+  return 0;
+}
+
+Lua::Reference BindByHand(lua_State* lua, Marker& marker) {
+  *static_cast<Marker**>(lua_newuserdatauv(lua, sizeof(void*), 0)) = &marker;
+  luaL_newmetatable(lua, "Marker");
+  const luaL_Reg metamethods[] = {{"__index", IndexByHand}, {"__newindex", AssignByHand}, {}};
+  luaL_setfuncs(lua, metamethods, 0);
+  lua_setmetatable(lua, -2);
+  const Lua::Reference reference(lua, -1);
+  lua_pop(lua, 1);
+  return reference;
+}
+
+BENCH(LuaBinding) {
+  const auto lua = Lua::Environment::Open();
+  const auto marker = GameObject::Make("marker")->AddComponent<Marker>();
+  const Lua::Reference byHand = BindByHand(lua->State(), *marker);
+
+  for (const auto& [what, statement] : {std::pair{"a three-float method call", "marker:Move(1.5, 2.5, 3.5)"},
+                                        std::pair{"a field read and write", "marker.Speed = marker.Speed + 1"}}) {
+    const auto loop = lua->Load(fmt::format("local marker = ... for i = 1, 100000 do {} end", statement));
+    const Work ours = [&] { loop.Call(marker); };
+    Compare(fmt::format("{} / a hand-written binding", what), 0.8, ours, [&] { loop.Call(byHand); });
+
+    lua_gc(lua->State(), LUA_GCSTOP);
+    ours();
+    const size_t before = lua->MemoryInUse();
+    Report(fmt::format("{}: allocations", what), CountAllocations(ours) + (lua->MemoryInUse() != before), 0);
+  }
+}
+
+BENCH(Cloning) {
+  const std::string cell = R"({"name": "cell", "rect": {"m_AnchoredPosition": [12, 34], "m_SizeDelta": [200, 80]},
+      "components": [{"type": "Marker", "Speed": 2.5, "label": "A label", "target": {"ref": ".."}}]})";
+  const std::string text =
+      fmt::format(R"({{"name": "list", "rect": {{}}, "children": [{}]}})", Join(std::vector(199, cell), ","));
+  struct : AssetResolver {
+    Handle<Object> Resolve(std::string_view, const Type&) override { return nullptr; }
+  } noAssets;
+  const auto original = ReadTemplate(JsonNode::Parse(text, "list.prefab"), noAssets);
+
+  // Each side also frees what it has made.
+  Compare(
+      "cloning a 200-object template / parsing its text", 1.0,
+      [&] {
+        DestroyImmediate(Instantiate(original));
+        Object::FinishDestruction();
+      },
+      [&] { return Json::parse(text).size(); });
+}
+
+BENCH(IdleComponents) {
+  Application application({.headless = true});
+  const auto frameSecondsWithMore = [&](int components) {
+    while (components-- > 0) GameObject::Make("idle")->AddComponent<Marker>();
+    return BestSeconds([&] {
+      for (int frame = 0; frame < 1000; ++frame) application.RunFrame(0.02, false);
+    });
+  };
+  const double few = frameSecondsWithMore(100);
+  Report("a frame with 10,000 idle components / with 100", frameSecondsWithMore(9'900) / few, 1.2);
+}
+
+}  // namespace
+}  // namespace Bench

@@ -1,0 +1,138 @@
+#include <GLES3/gl3.h>
+
+#include "bench/bench.h"
+#include "runtime/core/error.h"
+#include "runtime/os/screen.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/render_pipeline.h"
+#include "runtime/render/render_stats.h"
+#include "runtime/render/render_texture.h"
+#include "runtime/render/renderers/sprite_renderer.h"
+#include "runtime/render/sprite.h"
+#include "runtime/scene/application.h"
+#include "runtime/scene/game_object.h"
+#include "runtime/scene/transform.h"
+
+using namespace Runtime;
+
+namespace {
+
+constexpr int kSprites = 5000;
+constexpr int kSide = 16;
+
+Vector2 PlaceOf(int sprite, int frame) {
+  return Vector2Int{(sprite * 37 + frame) % (Screen::Width() - kSide),
+                    (sprite * 101 + frame) % (Screen::Height() - kSide)}
+      .ToFloat();
+}
+
+// The least that GL needs to draw the same picture: one program, one buffer, one call.
+class BareLoop {
+ public:
+  explicit BareLoop(Texture& texture) : m_Texture(texture.Upload()) {
+    AddStage(GL_VERTEX_SHADER, R"(#version 300 es
+      layout(location = 0) in vec4 corner;
+      out vec2 uv;
+      void main() { uv = corner.zw; gl_Position = vec4(corner.xy, 0.0, 1.0); })");
+    AddStage(GL_FRAGMENT_SHADER, R"(#version 300 es
+      precision highp float;
+      uniform highp sampler2D picture;
+      in vec2 uv;
+      out vec4 color;
+      void main() { color = texture(picture, uv); })");
+    glLinkProgram(m_Program.Get());
+
+    std::vector<uint32_t> indices;
+    for (uint32_t sprite = 0; sprite < kSprites; ++sprite) {
+      for (const uint32_t corner : kQuadIndices) indices.push_back(sprite * 4 + corner);
+    }
+    glBindVertexArray(m_Layout.Get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Indices.Get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(indices) * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Vertices.Get());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+  }
+
+  void Draw(int frame) {
+    const Vector2 screen = Screen::Size();
+    m_Corners.clear();
+    for (int sprite = 0; sprite < kSprites; ++sprite) {
+      const Vector2 place = PlaceOf(sprite, frame);
+      for (const Vector2 uv : {Vector2(0, 0), {0, 1}, {1, 1}, {1, 0}}) {
+        const Vector2 corner = (place + uv * kSide) / screen * 2 - Vector2::One();
+        m_Corners.emplace_back(corner.x, corner.y, uv.x, uv.y);
+      }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Target->Framebuffer());
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(m_Program.Get());
+    glBindTexture(GL_TEXTURE_2D, m_Texture);
+    glBindVertexArray(m_Layout.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, m_Vertices.Get());
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(m_Corners) * sizeof(Vector4), m_Corners.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_INT, nullptr);
+    glFinish();
+  }
+
+  Bitmap Picture() const { return m_Target->ReadPixels(PixelFormat::Rgb24); }
+
+ private:
+  void AddStage(GLenum stage, const char* code) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &code, nullptr);
+    glCompileShader(shader);
+    glAttachShader(m_Program.Get(), shader);
+  }
+
+  GLuint m_Texture;
+  Handle<RenderTexture> m_Target = Create<RenderTexture>(Screen::Width(), Screen::Height());
+  GpuName<GpuKind::Program> m_Program;
+  GpuName<GpuKind::VertexArray> m_Layout;
+  GpuName<GpuKind::Buffer> m_Vertices;
+  GpuName<GpuKind::Buffer> m_Indices;
+  std::vector<Vector4> m_Corners;
+};
+
+std::vector<Handle<Transform>> MakeScene(Texture& texture) {
+  const auto camera = GameObject::Make("camera")->AddComponent<Camera>();
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(Screen::Size().y / 2);
+  camera->GetTransform()->SetPosition({Screen::Size() / 2, -10});
+  const auto sprite = Create<Sprite>(texture, Rect{0, 0, kSide, kSide}, Vector2(), 1.0f);
+  std::vector<Handle<Transform>> transforms;
+  for (int i = 0; i < kSprites; ++i) {
+    const auto object = GameObject::Make("sprite");
+    object->AddComponent<SpriteRenderer>()->SetSprite(sprite);
+    transforms.push_back(object->GetTransform());
+  }
+  return transforms;
+}
+
+}  // namespace
+
+BENCH(Sprites) {
+  Application application({.headless = true});
+  Bitmap pixels(kSide, kSide);
+  pixels.Fill({255, 160, 40, 200});
+  const auto texture = Create<ImageTexture>(pixels);
+  const auto transforms = MakeScene(*texture);
+  BareLoop bare(*texture);
+
+  int frame = 0;
+  const auto wholeFrame = [&] {
+    ++frame;
+    for (int i = 0; i < kSprites; ++i) transforms[i]->SetLocalPosition(PlaceOf(i, frame));
+    application.RunFrame(1.0 / 60);
+    glFinish();
+  };
+  // Our frame comes first: the bare loop relies on the viewport, blending and filters that it leaves.
+  wholeFrame();
+  bare.Draw(frame);
+  if (!std::ranges::equal(bare.Picture().Data(), RenderPipeline::ReadScreen().Data())) {
+    throw Error("The bare loop does not draw the same picture.");
+  }
+  Bench::Compare("5,000 moving sprites / bare GL loop", 1.5, wholeFrame, [&] { bare.Draw(frame); });
+  Bench::Report("5,000 moving sprites: draw calls", RenderStats::Current().drawCalls, 1);
+  Bench::Report("5,000 moving sprites: allocations in a frame", Bench::CountAllocations(wholeFrame), 0);
+}

@@ -1,0 +1,45 @@
+#include "framework/base/base_component.h"
+
+#include "framework/base/entry.h"
+#include "framework/base/helper.h"
+#include "framework/base/log.h"
+#include "runtime/os/app_settings.h"
+#include "runtime/reflect/reflect.h"
+#include "runtime/scene/application.h"
+#include "runtime/scene/time.h"
+
+namespace Framework {
+
+using namespace Runtime;
+
+bool BaseComponent::EditorResourceMode() const { return AppSettings::Text("mode") == "editor"; }
+
+void BaseComponent::SetFrameRate(int rate) {
+  m_FrameRate = rate;
+  Application::SetTargetFrameRate(rate);
+}
+
+void BaseComponent::Awake() {
+  FrameworkComponent::Awake();
+  SetFrameRate(m_FrameRate);
+  InstallLogHelper();
+}
+
+void BaseComponent::Update() {
+  // A second one was refused, and must not drive the modules again.
+  if (Entry::GetComponent<BaseComponent>().Get() == this) Entry::Update(Time::Delta(), Time::UnscaledDelta());
+}
+
+void BaseComponent::InstallLogHelper() const {
+  if (m_LogHelperTypeName.empty()) return;
+  Log::SetHelper(CreateHelper<ILogHelper>(m_LogHelperTypeName));
+}
+
+REFLECT(BaseComponent, type) {
+  type.Saved("m_LogHelperTypeName", &BaseComponent::m_LogHelperTypeName);
+  type.Saved("m_FrameRate", &BaseComponent::m_FrameRate);
+  type.Property("EditorResourceMode", &BaseComponent::EditorResourceMode);
+  type.Property("FrameRate", &BaseComponent::FrameRate, &BaseComponent::SetFrameRate);
+}
+
+}  // namespace Framework

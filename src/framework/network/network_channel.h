@@ -1,0 +1,119 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "framework/network/network_channel_helper.h"
+#include "runtime/core/callback.h"
+#include "runtime/net/http_message.h"
+
+namespace Framework {
+
+enum class ServiceType { Tcp, TcpWithSyncReceive, WebSocket };
+
+enum class NetworkErrorCode {
+  Unknown,
+  AddressFamilyError,
+  SocketError,
+  ConnectError,
+  SendError,
+  ReceiveError,
+  SerializeError,
+  DeserializePacketHeaderError,
+  DeserializePacketError,
+};
+
+// A named connection that sends one queued packet in each update and hands received ones to their handlers. It is
+// shared, and keeps itself alive while it works: a handler or listener may close it, shut it down or let go of it.
+// Main thread only.
+class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
+ public:
+  using PacketHandler = Runtime::Callback<void(NetworkChannel&, const std::shared_ptr<Packet>&)>;
+
+  struct Listener {
+    Runtime::Callback<void(NetworkChannel&)> onConnected;
+    Runtime::Callback<void(NetworkChannel&, int code)> onClosed;
+    Runtime::Callback<void(NetworkChannel&, int missCount)> onMissHeartBeat;
+    // Without this, a failure is thrown.
+    Runtime::Callback<void(NetworkChannel&, NetworkErrorCode, int socketError, const std::string&)> onError;
+  };
+
+  static std::shared_ptr<NetworkChannel> Create(std::string name, ServiceType type,
+                                                std::shared_ptr<INetworkChannelHelper> helper, Listener listener);
+  virtual ~NetworkChannel() = default;
+
+  const std::string& Name() const { return m_Name; }
+  ServiceType GetServiceType() const { return m_ServiceType; }
+  virtual bool Connected() const = 0;
+  // Whether it has failed or been closed since it was last told to connect.
+  bool HasEnded() const { return m_Ended; }
+  int SentPacketCount() const { return m_Traffic.sentCount; }
+  int ReceivedPacketCount() const { return m_Traffic.receivedCount; }
+  // Real seconds; 0 for no heartbeat.
+  float HeartBeatInterval() const { return m_HeartBeatInterval; }
+  void SetHeartBeatInterval(float seconds) { m_HeartBeatInterval = seconds; }
+
+  void RegisterHandler(int packetId, PacketHandler handler) { m_Handlers[packetId] = std::move(handler); }
+
+  // The first is for the TCP kinds, the second for a WebSocket. The other one throws.
+  virtual void Connect(const std::string& ipAddress, int port);
+  virtual void Connect(const std::string& url, Runtime::Http::Headers handshakeHeaders);
+  void Send(std::shared_ptr<Packet> packet);
+  // Packets that are still queued, in either direction, are dropped.
+  void Close(int code);
+  void Shutdown();
+  void Update(float realElapseSeconds);
+
+ protected:
+  static constexpr int kGenericSocketError = -1;
+
+  virtual bool HasTransport() const = 0;
+  virtual void DropTransport() = 0;
+  // For a transport that has to be asked whether it has connected.
+  virtual void PollConnection() {}
+  virtual void Transmit(Runtime::Bytes message) = 0;
+  virtual void Receive() = 0;
+
+  bool IsActive() const { return m_Active; }
+  size_t HeaderLength() const { return m_Helper->PacketHeaderLength(); }
+  void PrepareForConnecting();
+  void OnOpened();
+  // Each reports its own failure.
+  std::shared_ptr<IPacketHeader> ReadHeader(std::string_view bytes);
+  void ReadPacket(const IPacketHeader& header, std::string_view body);
+  // Both make the channel inactive; the second also reports.
+  void MarkEnded();
+  void Fail(NetworkErrorCode code, int socketError, const std::string& message);
+
+ private:
+  // What belongs to one connection.
+  struct Traffic {
+    std::deque<std::shared_ptr<Packet>> toSend;
+    std::deque<std::shared_ptr<Packet>> received;
+    int sentCount = 0;
+    int receivedCount = 0;
+    float heartBeatElapsed = 0;
+    int heartBeatMisses = 0;
+  };
+
+  void SendNext();
+  void DispatchReceived();
+  void KeepHeartBeat(float seconds);
+  bool Attempt(NetworkErrorCode code, int socketError, const std::function<void()>& step);
+  void Report(NetworkErrorCode code, int socketError, const std::string& message);
+
+  std::string m_Name;
+  ServiceType m_ServiceType = ServiceType::Tcp;
+  std::shared_ptr<INetworkChannelHelper> m_Helper;
+  Listener m_Listener;
+  std::unordered_map<int, PacketHandler> m_Handlers;
+  Traffic m_Traffic;
+  float m_HeartBeatInterval = 30;
+  bool m_Active = false;
+  bool m_Ended = false;
+};
+
+}  // namespace Framework

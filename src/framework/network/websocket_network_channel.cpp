@@ -1,0 +1,37 @@
+#include "framework/network/websocket_network_channel.h"
+
+namespace Framework {
+
+using namespace Runtime;
+
+bool WebsocketNetworkChannel::Connected() const {
+  return m_WebSocket && m_WebSocket->GetState() == WebSocket::State::Open;
+}
+
+void WebsocketNetworkChannel::Connect(const std::string& url, Http::Headers handshakeHeaders) {
+  const auto self = std::static_pointer_cast<WebsocketNetworkChannel>(shared_from_this());
+  PrepareForConnecting();
+  try {
+    m_WebSocket.emplace(url, std::move(handshakeHeaders),
+                        WebSocket::Listener{.onOpened = {self, &WebsocketNetworkChannel::OnOpened},
+                                            .onMessage = {self, &WebsocketNetworkChannel::OnMessage},
+                                            .onError = {self, &WebsocketNetworkChannel::OnTransportError},
+                                            .onClosed = {self, &WebsocketNetworkChannel::Close}});
+  } catch (const std::exception&) {
+    MarkEnded();
+    throw;
+  }
+}
+
+void WebsocketNetworkChannel::OnMessage(std::string_view message) {
+  if (message.empty()) return Close(0);
+  if (message.size() < HeaderLength()) return;
+  const auto header = ReadHeader(message.substr(0, HeaderLength()));
+  if (header) ReadPacket(*header, header->PacketLength() == 0 ? "" : message.substr(HeaderLength()));
+}
+
+void WebsocketNetworkChannel::OnTransportError(const std::string& message) {
+  Fail(NetworkErrorCode::ConnectError, kGenericSocketError, message);
+}
+
+}  // namespace Framework

@@ -1,0 +1,277 @@
+#include "framework/resources/resource_updater.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "framework/download/download_queue.h"
+#include "runtime/assets/archive.h"
+#include "runtime/core/console.h"
+#include "runtime/core/error.h"
+#include "runtime/core/threads.h"
+#include "runtime/net/url.h"
+#include "runtime/os/app_settings.h"
+
+using namespace Runtime;
+
+namespace Framework {
+namespace {
+
+using enum ResourceUpdateReport::Kind;
+
+// A bundle is held in memory from its first byte until it is written. Beyond the first two, only so many bytes' worth
+// are under way at once.
+constexpr int kAlwaysInFlight = 2;
+constexpr uint64_t kMostBytesInFlight = 24 << 20;
+
+uint64_t MemoryFor(const BundleInfo& bundle) { return uint64_t{bundle.plain.length} + bundle.compressed.length; }
+
+// Collects a reply that must not be longer than it was said to be.
+class BoundedSink final : public Http::BodySink {
+ public:
+  explicit BoundedSink(size_t limit) : m_Limit(limit) {}
+
+  void Write(std::string_view piece) override {
+    if (piece.size() > m_Limit - m_Body.size()) throw Error("The reply is longer than {} bytes.", m_Limit);
+    if (m_Body.empty()) m_Body.reserve(std::min<size_t>(m_Limit, kMostBytesInFlight));
+    m_Body += piece;
+  }
+
+  // For the worker that checks it, once the download has succeeded.
+  Bytes Take() { return std::move(m_Body); }
+
+ private:
+  size_t m_Limit;
+  Bytes m_Body;
+};
+
+// What is downloaded is run as scripts and known only by a CRC-32, so the way that it comes by must be trustworthy.
+void CheckOrigin(const std::string& uri) {
+  const auto url = Url::Parse(uri);
+  if (!url) throw Error("Update prefix uri is invalid.");
+  const bool isLoopback = url->host == "localhost" || url->host == "127.0.0.1" || url->host == "[::1]";
+  if (!url->IsSecure() && !isLoopback && !AppSettings::Bool("allowInsecureContent"))
+    throw Error("Resources must come over https, or from this device.");
+}
+
+std::string UriIn(std::string_view prefix, std::string_view fileName) {
+  return fmt::format("{}/{}", prefix.substr(0, prefix.find_last_not_of('/') + 1), fileName);
+}
+
+// Hears what went wrong, or empty text.
+using Finished = Callback<void(const std::string&)>;
+
+void OnWorker(std::function<void()> work, Finished then) {
+  const auto compute = [work = std::move(work)] {
+    work();
+    return std::monostate();
+  };
+  Workers::Compute(compute, [then = std::move(then)](const Outcome<std::monostate>& outcome) { then(outcome.error); });
+}
+
+}  // namespace
+
+void ResourceUpdater::Dismantle(Teardown&) {
+  if (!m_Setup.findDownloads()) return;
+  Downloads().Remove(m_ListDownloadId);
+  Stop();
+  Resume();
+}
+
+// ---- The version list ----
+
+CheckVersionListResult ResourceUpdater::CheckVersionList(int latestVersion) const {
+  try {
+    if (GetFolder().ReadList().Version() == latestVersion) return CheckVersionListResult::Updated;
+  } catch (const Error&) {
+    // A list that is missing or damaged is as good as an old one.
+  }
+  return CheckVersionListResult::NeedUpdate;
+}
+
+void ResourceUpdater::UpdateVersionList(const std::string& prefix, Fingerprint plain, Fingerprint compressed,
+                                        UpdateVersionListCallbacks callbacks) {
+  const std::string uri = UriIn(prefix, VersionList::FileNameOnServer(plain.hashCode));
+  const auto sink = std::make_shared<BoundedSink>(std::min<size_t>(compressed.length, Archive::kLargestFile));
+  const Finished finish{this, [this, uri, callbacks](const std::string& error) {
+                          error.empty() ? callbacks.onSuccess(GetFolder().ListPath().string(), uri)
+                                        : callbacks.onFailure(uri, error);
+                        }};
+  const auto onStart = [uri, sink] {
+    CheckOrigin(uri);
+    return sink;
+  };
+  const auto onDone = [=, folder = GetFolder()](uint64_t, const std::string& error) {
+    if (!error.empty()) return finish(error);
+    OnWorker([=] { folder.InstallList(sink->Take(), plain, compressed); }, finish);
+  };
+  Downloads().Remove(m_ListDownloadId);
+  m_ListDownloadId = Downloads().Add({.url = uri, .onStart = onStart, .onDone = onDone});
+}
+
+// ---- The check ----
+
+void ResourceUpdater::CheckResources(CheckResourcesCompleteCallback callback) {
+  if (m_Checking || m_Run || m_InFlightCount > 0) throw Error("Resources are being checked or updated.");
+  m_Checking = true;
+  const auto finish = [this, callback](Outcome<ResourceFolder::Survey> survey) {
+    m_Checking = false;
+    if (!survey.value) {
+      Console::Error(fmt::format("Check resources failure, error message is '{}'.", survey.error));
+      return callback(0, 0, 0, 0, 0);
+    }
+    Adopt(*survey.value);
+    int64_t length = 0;
+    int64_t compressedLength = 0;
+    for (const auto& [name, missing] : m_Missing) {
+      length += missing.bundle->plain.length;
+      compressedLength += missing.bundle->compressed.length;
+    }
+    callback(0, survey.value->removedCount, static_cast<int>(m_Missing.size()), length, compressedLength);
+  };
+  Workers::Compute([folder = GetFolder()] { return folder.Tidy(); }, {this, finish});
+}
+
+void ResourceUpdater::Adopt(const ResourceFolder::Survey& survey) {
+  m_Missing.clear();
+  m_List = survey.list;
+  for (const std::string& name : survey.missing) m_Missing[name] = {m_List->FindBundle(name)};
+}
+
+bool ResourceUpdater::IsReady(const BundleInfo& bundle) const {
+  if (m_Missing.empty()) return true;
+  std::set<std::string_view> seen{bundle.name};
+  for (std::vector<const BundleInfo*> open{&bundle}; !open.empty();) {
+    const BundleInfo* next = open.back();
+    open.pop_back();
+    if (m_Missing.contains(next->name)) return false;
+    for (const std::string& dependency : next->dependencies) {
+      if (seen.insert(dependency).second) open.push_back(m_List->FindBundle(dependency));
+    }
+  }
+  return true;
+}
+
+// ---- The update ----
+
+void ResourceUpdater::UpdateResources(std::string prefix, int retryCount, UpdateResourcesCompleteCallback callback) {
+  if (!m_List || m_Checking) throw Error("You must check resources complete first.");
+  if (m_Run) throw Error("Resources are already being updated.");
+  m_Prefix = std::move(prefix);
+  m_Run = Run{retryCount, std::move(callback)};
+  for (auto& [name, missing] : m_Missing) {
+    missing.retryCount = 0;
+    if (missing.stage == Stage::Idle) SetStage(missing, Stage::Waiting);
+  }
+}
+
+void ResourceUpdater::Stop() {
+  RecallDownloads();
+  for (Missing* missing : std::exchange(m_Waiting, {})) SetStage(*missing, Stage::Idle);
+  m_Run.reset();
+}
+
+void ResourceUpdater::Pause() {
+  if (std::exchange(m_Paused, true)) return;
+  Downloads().SetPaused(true);
+  Downloads().RemoveAll();
+  RecallDownloads();
+}
+
+void ResourceUpdater::Resume() {
+  if (std::exchange(m_Paused, false)) Downloads().SetPaused(false);
+}
+
+void ResourceUpdater::Update() {
+  while (!m_Paused && !m_Waiting.empty() && HasRoomFor(*m_Waiting.front()->bundle)) {
+    StartDownload(*m_Waiting.front());
+    m_Waiting.pop_front();
+  }
+  if (m_Run && m_Waiting.empty() && m_InFlightCount == 0) Complete();
+}
+
+bool ResourceUpdater::HasRoomFor(const BundleInfo& bundle) const {
+  return m_InFlightCount < kAlwaysInFlight || m_InFlightBytes + MemoryFor(bundle) <= kMostBytesInFlight;
+}
+
+// An entry stays in m_Missing for as long as it is in flight, so its callbacks may refer to it.
+void ResourceUpdater::StartDownload(Missing& missing) {
+  const BundleInfo& bundle = *missing.bundle;
+  const auto sink = std::make_shared<BoundedSink>(bundle.compressed.length);
+  const auto onStart = [this, &missing, sink] {
+    Report({Start}, missing);
+    CheckOrigin(UriOf(*missing.bundle));
+    return sink;
+  };
+  const auto onProgress = [this, &missing](uint64_t received) {
+    Report({.kind = Changed, .currentLength = static_cast<int>(received)}, missing);
+  };
+  const auto onDone = [this, &missing, sink](uint64_t, const std::string& error) {
+    if (!error.empty()) return Fail(missing, error);
+    SetStage(missing, Stage::Installing);
+    // The list keeps the bundle's record alive, should the updater go first.
+    const auto install = [sink, folder = GetFolder(), list = m_List, bundle = missing.bundle,
+                          cipher = m_Setup.verifyWith] { folder.InstallBundle(*bundle, sink->Take(), cipher); };
+    OnWorker(install, {this, [this, &missing](const std::string& error) {
+                         error.empty() ? Succeed(missing) : Fail(missing, error);
+                       }});
+  };
+  missing.downloadId = Downloads().Add(
+      {.url = UriOf(bundle), .onStart = {this, onStart}, .onProgress = {this, onProgress}, .onDone = {this, onDone}});
+  SetStage(missing, Stage::Downloading);
+}
+
+void ResourceUpdater::Succeed(Missing& missing) {
+  SetStage(missing, Stage::Idle);
+  Report({Success}, missing);
+  m_Missing.erase(missing.bundle->name);
+}
+
+void ResourceUpdater::Fail(Missing& missing, const std::string& error) {
+  if (!m_Run || m_Paused) return SetStage(missing, m_Run ? Stage::Waiting : Stage::Idle);
+  Report({.kind = Failure, .totalRetryCount = m_Run->retryCount, .errorMessage = error}, missing);
+  SetStage(missing, missing.retryCount++ < m_Run->retryCount ? Stage::Waiting : Stage::Idle);
+}
+
+// Those that are being installed go on: they need no network.
+void ResourceUpdater::RecallDownloads() {
+  for (auto& [name, missing] : m_Missing) {
+    if (missing.stage != Stage::Downloading) continue;
+    Downloads().Remove(missing.downloadId);
+    SetStage(missing, Stage::Waiting);
+  }
+}
+
+void ResourceUpdater::SetStage(Missing& missing, Stage stage) {
+  const auto inFlight = [](Stage some) { return some == Stage::Downloading || some == Stage::Installing; };
+  const int change = inFlight(stage) - inFlight(missing.stage);
+  m_InFlightCount += change;
+  m_InFlightBytes += change * MemoryFor(*missing.bundle);
+  missing.stage = stage;
+  if (stage == Stage::Waiting) m_Waiting.push_back(&missing);
+}
+
+void ResourceUpdater::Complete() {
+  const int total = static_cast<int>(m_List->Bundles().size());
+  std::exchange(m_Run, {})->onComplete({total, total - static_cast<int>(m_Missing.size())}, m_Missing.empty());
+}
+
+std::string ResourceUpdater::UriOf(const BundleInfo& bundle) const { return UriIn(m_Prefix, bundle.FileName()); }
+
+void ResourceUpdater::Report(ResourceUpdateReport report, const Missing& missing) const {
+  const BundleInfo& bundle = *missing.bundle;
+  report.name = bundle.name;
+  report.downloadPath = GetFolder().PathOf(bundle).string();
+  report.downloadUri = UriOf(bundle);
+  report.length = static_cast<int>(bundle.plain.length);
+  report.compressedLength = static_cast<int>(bundle.compressed.length);
+  report.retryCount = missing.retryCount;
+  m_Setup.report(std::move(report));
+}
+
+DownloadQueue& ResourceUpdater::Downloads() const {
+  DownloadQueue* queue = m_Setup.findDownloads();
+  if (!queue) throw Error("Download component is invalid.");
+  return *queue;
+}
+
+}  // namespace Framework

@@ -1,0 +1,146 @@
+#include "runtime/audio/audio_output.h"
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <array>
+
+#include "runtime/audio/voice.h"
+#include "runtime/core/console.h"
+#include "runtime/core/numbers.h"
+#include "runtime/core/scoped.h"
+#include "runtime/scene/application.h"
+#include "runtime/scene/loop_hook.h"
+#include "runtime/scene/time.h"
+
+namespace Runtime::AudioOutput {
+namespace {
+
+constexpr size_t kChannels = 2;
+constexpr int kSliceFrames = 1024;
+// Of a longer frame only so much is mixed.
+constexpr double kLongestMixSeconds = 60;
+
+// An open device with its context, which is the current one.
+class Device {
+ public:
+  // The system's default.
+  static std::unique_ptr<Device> OpenSpeakers() { return Open(alcOpenDevice(nullptr), {ALC_HRTF_SOFT, ALC_FALSE, 0}); }
+
+  static std::unique_ptr<Device> OpenMemory() {
+    return Open(alcLoopbackOpenDeviceSOFT(nullptr),
+                {ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_FREQUENCY, kSampleRate,
+                 ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, 0});
+  }
+
+  Device(ALCdevice* device, ALCcontext* context) : m_Device(device), m_Context(context) {
+    alcMakeContextCurrent(context);
+  }
+  Device(const Device&) = delete;
+  ~Device() {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(m_Context);
+    alcCloseDevice(m_Device);
+  }
+
+  bool IsConnected() const {
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(m_Device, ALC_CONNECTED, 1, &connected);
+    return connected;
+  }
+
+  void Render(std::span<float> samples) const {
+    alcRenderSamplesSOFT(m_Device, samples.data(), static_cast<ALCsizei>(samples.size() / kChannels));
+  }
+
+ private:
+  static std::unique_ptr<Device> Open(ALCdevice* device, std::initializer_list<ALCint> attributes) {
+    if (!device) return nullptr;
+    if (ALCcontext* context = alcCreateContext(device, attributes.begin())) {
+      return std::make_unique<Device>(device, context);
+    }
+    alcCloseDevice(device);
+    return nullptr;
+  }
+
+  ALCdevice* m_Device;
+  ALCcontext* m_Context;
+};
+
+struct Output {
+  std::unique_ptr<Device> device;
+  bool isInMemory = false;
+  double unmixedFrames = 0;
+  std::vector<std::weak_ptr<Voice>> voices;
+  Event<std::span<const float>> mixed;
+};
+
+Output& State() { return Immortal<Output>(); }
+
+void OpenDevice(Destination destination) {
+  Output& output = State();
+  if (destination == Destination::Speakers) {
+    output.device = Device::OpenSpeakers();
+    if (!output.device) Console::Warning("[Audio] There is no sound device: nothing will be heard.");
+  }
+  output.isInMemory = !output.device;
+  if (output.isInMemory) output.device = Device::OpenMemory();
+}
+
+void CloseDevice() {
+  for (const auto& entry : State().voices) {
+    if (const auto voice = entry.lock()) voice->LeaveDevice();
+  }
+  State().device.reset();
+}
+
+void FeedVoices() {
+  std::erase_if(State().voices, [](const std::weak_ptr<Voice>& entry) { return entry.expired(); });
+  // By index: a voice may write to the console, whose listeners may start sounds.
+  for (size_t index = 0; index < State().voices.size(); ++index) {
+    if (const auto voice = State().voices[index].lock()) voice->Feed();
+  }
+}
+
+// In slices, so that no queue runs dry within a long frame.
+void MixInMemory(double seconds) {
+  Output& output = State();
+  output.unmixedFrames += std::min(seconds, kLongestMixSeconds) * kSampleRate;
+  std::array<float, kSliceFrames * kChannels> slice;
+  while (output.device && output.unmixedFrames >= 1) {
+    const int frames = std::min(FloorToInt(output.unmixedFrames), kSliceFrames);
+    const auto samples = std::span(slice).first(frames * kChannels);
+    output.unmixedFrames -= frames;
+    output.device->Render(samples);
+    FeedVoices();
+    output.mixed.Raise(samples);
+  }
+}
+
+void MixFrame() {
+  Output& output = State();
+  if (output.device && !output.device->IsConnected()) MoveTo(Destination::Speakers);
+  if (!output.device && !output.voices.empty()) {
+    OpenDevice(Application::IsHeadless() ? Destination::Memory : Destination::Speakers);
+  }
+  FeedVoices();
+  if (output.isInMemory) MixInMemory(Time::UnscaledDelta());
+}
+
+const LoopHook kMix(Phase::EndOfFrame, &MixFrame);
+const LoopHook kClose(Phase::Shutdown, &CloseDevice);
+
+}  // namespace
+
+void Add(std::weak_ptr<Voice> voice) { State().voices.push_back(std::move(voice)); }
+
+void MoveTo(Destination destination) {
+  CloseDevice();
+  OpenDevice(destination);
+  Application::On().audioDeviceChanged.RaiseGuarded();
+}
+
+Event<std::span<const float>>& OnMixed() { return State().mixed; }
+
+}  // namespace Runtime::AudioOutput

@@ -1,0 +1,82 @@
+#include "runtime/core/compression.h"
+
+#define ZLIB_CONST
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "runtime/core/error.h"
+#include "runtime/core/scoped.h"
+
+namespace Runtime {
+namespace {
+
+// zlib is told the framing through the window size.
+constexpr int kBare = -MAX_WBITS;
+constexpr int kGzip = MAX_WBITS + 16;
+constexpr int kMemoryLevel = 8;
+// Leaves room in zlib's 32-bit counts for data that grows when it is compressed.
+constexpr size_t kLargest = std::numeric_limits<int32_t>::max();
+
+z_stream StreamOver(std::string_view input) {
+  if (input.size() > kLargest) throw Error("{} bytes are too many to compress or decompress at once.", input.size());
+  return {.next_in = reinterpret_cast<const Bytef*>(input.data()), .avail_in = static_cast<uInt>(input.size())};
+}
+
+void OfferRest(z_stream& stream, Bytes& output) {
+  stream.next_out = reinterpret_cast<Bytef*>(output.data()) + stream.total_out;
+  stream.avail_out = static_cast<uInt>(output.size() - stream.total_out);
+}
+
+Bytes Compress(std::string_view bytes, int framing) {
+  z_stream stream = StreamOver(bytes);
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, framing, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw Error("There is no memory to compress with.");
+  const ScopeExit ending([&] { deflateEnd(&stream); });
+
+  Bytes output(deflateBound(&stream, bytes.size()), '\0');
+  OfferRest(stream, output);
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw Error("The data cannot be compressed.");
+  output.resize(stream.total_out);
+  return output;
+}
+
+Bytes Decompress(std::string_view input, size_t limit, int framing) {
+  z_stream stream = StreamOver(input);
+  if (inflateInit2(&stream, framing) != Z_OK) throw Error("There is no memory to decompress with.");
+  const ScopeExit ending([&] { inflateEnd(&stream); });
+
+  // The limit may come from outside, so memory is taken only as the data fills it. One spare byte shows an excess.
+  limit = std::min(limit, kLargest);
+  Bytes output;
+  int status = Z_OK;
+  while (status == Z_OK && stream.total_out <= limit) {
+    output.resize(std::min(limit + 1, std::max(output.size() * 2, input.size() * 4 + 256)));
+    OfferRest(stream, output);
+    status = inflate(&stream, Z_NO_FLUSH);
+    if (status == Z_OK && stream.avail_out > 0) status = Z_BUF_ERROR;
+  }
+  if (stream.total_out > limit) throw Error("The compressed data holds more than {} bytes.", limit);
+  if (status == Z_BUF_ERROR) throw Error("The compressed data is cut short.");
+  if (status != Z_STREAM_END) throw Error("The compressed data is damaged.");
+  output.resize(stream.total_out);
+  return output;
+}
+
+}  // namespace
+
+uint32_t Crc32(std::string_view bytes, uint32_t previous) {
+  if (bytes.empty()) return previous;
+  return static_cast<uint32_t>(crc32_z(previous, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+Bytes Deflate(std::string_view bytes) { return Compress(bytes, kBare); }
+
+Bytes Gzip(std::string_view bytes) { return Compress(bytes, kGzip); }
+
+Bytes Inflate(std::string_view stream, size_t limit) { return Decompress(stream, limit, kBare); }
+
+Bytes Gunzip(std::string_view stream, size_t limit) { return Decompress(stream, limit, kGzip); }
+
+}  // namespace Runtime

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "runtime/lua/stack.h"
+
+// Turns descriptors into the tables and metatables of one environment. For this folder's own use.
+namespace Runtime::Lua {
+
+// Sets up the registry and the global `Host`.
+void OpenBinding(lua_State* lua);
+
+// `owning` picks the metatable with a finaliser, which only a userdata that shares a record needs.
+void PushMetatable(lua_State* lua, const Type& type, bool owning);
+int ReleaseInstance(lua_State* lua);
+
+// The weak table from an object's id, or a record's address, to its userdata.
+void PushKnownValues(lua_State* lua);
+
+const Type* TypeOfClassTable(lua_State* lua, int index);
+
+// Makes the lists and maps that a Value may hold known as containers.
+void DescribeValueContainers();
+
+// The names under which a container keeps what `container[key]` does.
+inline constexpr std::string_view kGetItem = "(item)";
+inline constexpr std::string_view kSetItem = "(item assignment)";
+
+}  // namespace Runtime::Lua

@@ -1,0 +1,181 @@
+#include "runtime/lua/environment.h"
+
+#include <lua.hpp>
+
+#include "runtime/core/console.h"
+#include "runtime/lua/binding.h"
+
+extern "C" int luaopen_cjson(lua_State* lua);
+
+namespace Runtime::Lua {
+namespace {
+
+// Takes away the few parts of the standard library with which a script could corrupt the process's memory.
+constexpr std::string_view kSafeguards = R"lua(
+local load, loadfile, getinfo, error, type, assert = load, loadfile, debug.getinfo, error, type, assert
+
+function _G.load(source, name, _, ...) return load(source, name, "t", ...) end
+function _G.loadfile(path, _, ...) return loadfile(path, "t", ...) end
+function _G.dofile(path) return assert(loadfile(path, "t"))() end
+
+local package, searchpath = package, package.searchpath
+package.loadlib = nil
+package.searchers = { package.searchers[1], function(name)
+  local path, complaint = searchpath(name, package.path)
+  if not path then return complaint end
+  return assert(loadfile(path, "t")), path
+end }
+
+for _, name in ipairs { "getregistry", "getmetatable", "setmetatable", "getuservalue", "setuservalue", "setlocal" } do
+  debug[name] = nil
+end
+for _, name in ipairs { "getupvalue", "setupvalue", "upvaluejoin" } do
+  local original = debug[name]
+  local function check(f)
+    local info = type(f) == "function" and getinfo(f, "S")
+    if info and (info.what == "C" or info.source == "=safeguards") then
+      error("debug." .. name .. " is for the scripts' own functions", 3)
+    end
+  end
+  debug[name] = function(f, index, other, ...)
+    check(f)
+    if name == "upvaluejoin" then check(other) end
+    return original(f, index, other, ...)
+  end
+end
+
+-- The temporaries of a native function are not variables.
+local getlocal = debug.getlocal
+function debug.getlocal(first, second, third)
+  if type(first) == "number" and first > 0 then first = first + 1 end
+  local name, value = getlocal(first, second, third)
+  if name == "(C temporary)" or name == "(temporary)" then return nil end
+  return name, value
+end
+)lua";
+
+int Panic(lua_State* lua) { throw Error("Lua failed outside a call: {}", luaL_typename(lua, -1)); }
+
+// A searcher for package.searchers, around the closure that asks a Loader.
+int Search(lua_State* lua) {
+  const char* module = luaL_checkstring(lua, 1);
+  lua_pushvalue(lua, lua_upvalueindex(1));
+  lua_pushvalue(lua, 1);
+  lua_call(lua, 1, 1);
+  if (lua_isnil(lua, -1)) {
+    lua_pushfstring(lua, "no module '%s' from the host's loader", module);
+    return 1;
+  }
+  size_t length = 0;
+  const char* source = lua_tolstring(lua, -1, &length);
+  if (luaL_loadbufferx(lua, source, length, lua_pushfstring(lua, "@%s", module), "t") != LUA_OK) return lua_error(lua);
+  return 1;
+}
+
+}  // namespace
+
+int OpenCjson(lua_State* lua) { return luaopen_cjson(lua); }
+
+Environment::Environment() : m_State(luaL_newstate()) {
+  if (!m_State) throw Error("There is no memory for a Lua environment.");
+  *static_cast<Environment**>(lua_getextraspace(m_State)) = this;
+  lua_atpanic(m_State, Panic);
+  luaL_openlibs(m_State);
+}
+
+Environment::~Environment() { Close(); }
+
+std::shared_ptr<Environment> Environment::Open() {
+  const std::shared_ptr<Environment> environment(new Environment());
+  const Frame frame(environment);
+  OpenBinding(frame.State());
+  lua_pushglobaltable(frame.State());
+  environment->m_Globals = Table(Reference(frame.State(), -1));
+  environment->DoString(kSafeguards, "=safeguards");
+  return environment;
+}
+
+// A coroutine starts with a copy of the main thread's extra space.
+Environment& Environment::Of(lua_State* lua) { return **static_cast<Environment**>(lua_getextraspace(lua)); }
+
+void Environment::Close() {
+  m_Open = false;
+  if (m_Visitors == 0 && m_State) lua_close(std::exchange(m_State, nullptr));
+}
+
+Function Environment::Load(std::string_view source, const std::string& chunkName) {
+  const Frame frame(shared_from_this());
+  if (!frame) throw Error("The Lua environment has been closed.");
+  if (luaL_loadbufferx(m_State, source.data(), source.size(), chunkName.c_str(), "t") != LUA_OK) {
+    Fail(ScriptError(std::string(ReadText(m_State, -1)), ""));
+  }
+  return Function(Reference(m_State, -1));
+}
+
+Values Environment::DoString(std::string_view source, const std::string& chunkName) {
+  return m_Open ? Load(source, chunkName).Call<Values>() : Values();
+}
+
+Table Environment::NewTable() {
+  const Frame frame(shared_from_this());
+  if (!frame) return m_Globals;  // as inert as any table of a closed environment
+  lua_newtable(m_State);
+  return Table(Reference(m_State, -1));
+}
+
+void Environment::AddLoader(Loader loader) {
+  const Frame frame(shared_from_this());
+  if (!frame || !loader) return;
+  Push(m_State, loader);
+  lua_pushcclosure(m_State, Search, 1);
+  Load("table.insert(package.searchers, ...)").Call(2 + m_LoaderCount++, Reference(m_State, -1));
+}
+
+void Environment::RegisterModule(std::string_view name, lua_CFunction open) {
+  const Frame frame(shared_from_this());
+  if (!frame) return;
+  lua_pushcfunction(m_State, open);
+  m_Globals.Get<Table>("package").Get<Table>("preload").Set(name, Reference(m_State, -1));
+}
+
+void Environment::Tick() {
+  if (const Frame frame{shared_from_this()}) lua_gc(m_State, LUA_GCSTEP, 1);
+}
+
+void Environment::CollectGarbage() {
+  if (const Frame frame{shared_from_this()}) lua_gc(m_State, LUA_GCCOLLECT);
+}
+
+size_t Environment::MemoryInUse() const {
+  return m_Open ? static_cast<size_t>(lua_gc(m_State, LUA_GCCOUNT)) * 1024 + lua_gc(m_State, LUA_GCCOUNTB) : 0;
+}
+
+size_t Environment::ReferenceCount() const {
+  const Frame frame(m_Globals);
+  size_t count = 0;
+  // A released slot of the registry holds a number, which no reference does.
+  if (frame) {
+    ForEachEntry(m_State, LUA_REGISTRYINDEX,
+                 [&](int key, int value) { count += lua_isinteger(m_State, key) && !lua_isinteger(m_State, value); });
+  }
+  return count;
+}
+
+void Environment::RememberThrown(std::string message) {
+  m_Thrown = std::current_exception();
+  m_ThrownMessage = std::move(message);
+}
+
+void Environment::Fail(const ScriptError& error) {
+  const std::string message = error.what();
+  // On its way the message may have gained the positions of those who raised it again.
+  std::exception_ptr original = !m_ThrownMessage.empty() && message.ends_with(m_ThrownMessage) ? m_Thrown : nullptr;
+  if (original) m_ThrownMessage.clear();
+
+  m_LastTraceback = error.StackTrace();
+  Guarded([&] { m_ErrorHandler(*this, message); });
+  if (original) std::rethrow_exception(original);
+  throw error;
+}
+
+}  // namespace Runtime::Lua

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/core/callback.h"
+#include "runtime/core/text.h"
+#include "runtime/lua/call.h"
+
+namespace Runtime::Lua {
+
+// The opener of the "cjson" module, for RegisterModule.
+int OpenCjson(lua_State* lua);
+
+// One Lua state with the standard libraries and the host's classes under `Host`. Several may be open at once. It
+// closes when told to or when its last owner lets go; references do not own it.
+class Environment final : public std::enable_shared_from_this<Environment> {
+ public:
+  // Given a module's name, answers its source, or nothing to let the next searcher try.
+  using Loader = Callback<std::optional<Bytes>(const std::string& module)>;
+  using ErrorHandler = Callback<void(Environment& environment, const std::string& message)>;
+
+  static std::shared_ptr<Environment> Open();
+  static Environment& Of(lua_State* lua);
+
+  Environment(const Environment&) = delete;
+  ~Environment();
+
+  // References turn inert at once. Called from inside a script, it lets that script run to its end first.
+  void Close();
+  bool IsOpen() const { return m_Open; }
+
+  // Source text only: precompiled chunks are not checked by Lua, and are refused.
+  Function Load(std::string_view source, const std::string& chunkName = "chunk");
+  Values DoString(std::string_view source, const std::string& chunkName = "chunk");
+
+  Table Globals() const { return m_Globals; }
+  Table NewTable();
+
+  // Loaders are asked in the order they were added, after the built-in modules and before package.path.
+  void AddLoader(Loader loader);
+  void RegisterModule(std::string_view name, int (*open)(lua_State*));
+
+  // Hears of each failed call into Lua before the error is thrown. An error of the handler's own goes to the console.
+  void SetErrorHandler(ErrorHandler handler) { m_ErrorHandler = std::move(handler); }
+  // Where the error that the handler is being told of was raised.
+  const std::string& LastTraceback() const { return m_LastTraceback; }
+
+  // A small step of garbage collection, for every frame.
+  void Tick();
+  void CollectGarbage();
+  size_t MemoryInUse() const;
+  // How many Lua values the host is holding on to.
+  size_t ReferenceCount() const;
+
+  // For the binding.
+  lua_State* State() const { return m_State; }
+  // Called in a catch block whose exception is about to become a Lua error: should that error come back to the host,
+  // the exception itself is thrown again.
+  void RememberThrown(std::string message);
+
+ private:
+  friend Frame;
+
+  Environment();
+  [[noreturn]] void Fail(const ScriptError& error);
+
+  lua_State* m_State;
+  bool m_Open = true;
+  int m_Visitors = 0;
+  int m_LoaderCount = 0;
+  Table m_Globals;
+  ErrorHandler m_ErrorHandler;
+  std::string m_LastTraceback;
+  std::exception_ptr m_Thrown;
+  std::string m_ThrownMessage;
+};
+
+}  // namespace Runtime::Lua

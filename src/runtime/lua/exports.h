@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "runtime/lua/stack.h"
+
+// What a descriptor offers to scripts, before any environment has looked at it.
+namespace Runtime::Lua {
+
+using Pusher = std::function<void(lua_State*)>;
+using Defaults = std::vector<Pusher>;
+
+inline constexpr std::string_view kConstructor = "(constructor)";
+
+// One C++ function or field. The thunk is shared by all of the same signature; `target` says which is meant.
+struct Overload {
+  using Thunk = int (*)(lua_State*, const Overload&);
+  using Matcher = Fit (*)(lua_State*, int);
+
+  template <class Target>
+  Overload(Thunk thunk, Target what) : thunk(thunk) {
+    static_assert(sizeof what <= sizeof target);
+    std::memcpy(target, static_cast<const void*>(&what), sizeof what);
+  }
+
+  template <class Target>
+  Target As() const {
+    Target what;
+    std::memcpy(static_cast<void*>(&what), target, sizeof what);
+    return what;
+  }
+
+  Thunk thunk;
+  std::byte target[2 * sizeof(void*)]{};
+  std::span<const Matcher> parameters;  // of a method, the object first
+  bool takesRest = false;
+  Defaults defaults;
+  void (*callFromHost)(const Instance& self, const Overload&, const Value& argument) = nullptr;
+};
+
+enum class Role { Method, Getter, Setter, Static, StaticGetter, StaticSetter, Operator };
+
+// The members of one type as a script meets them: inherited ones included, overloads together.
+struct Members {
+  struct Callable {
+    std::string fullName;
+    bool takesSelf = false;
+    std::vector<const Overload*> overloads;
+  };
+  struct Property {
+    std::string fullName;
+    const Overload* getter = nullptr;
+    const Overload* setter = nullptr;
+  };
+
+  std::map<std::string_view, Callable> methods, statics, operators;
+  std::map<std::string_view, Property> properties, staticProperties;
+};
+
+struct Exports {
+  struct Entry {
+    Role role;
+    std::string_view name;
+    Overload overload;
+  };
+
+  void Add(Role role, std::string_view name, Overload overload, Defaults defaults = {});
+
+  std::deque<Entry> entries;
+  std::vector<std::pair<std::string_view, Pusher>> constants;
+  std::optional<Members> members;
+};
+
+const Members& MembersOf(const Type& type);
+
+}  // namespace Runtime::Lua

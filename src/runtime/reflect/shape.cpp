@@ -1,0 +1,142 @@
+#include "runtime/reflect/shape.h"
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/core/error.h"
+#include "runtime/core/text.h"
+
+namespace Runtime {
+namespace {
+
+constexpr int kDeepestValue = 100;
+
+Json ToJson(const Value& value, int depth);
+
+Json ArrayToJson(const Value::Array& elements, int depth) {
+  Json json = Json::array();
+  for (const Value& element : elements) json.push_back(ToJson(element, depth + 1));
+  return json;
+}
+
+Json InstanceToJson(const Instance& instance, int depth) {
+  if (!instance.IsAlive()) return nullptr;
+  if (const auto* elements = instance.As<Value::Array>()) return ArrayToJson(*elements, depth);
+
+  Json json = Json::object();
+  if (const auto* members = instance.As<ValueMap>()) {
+    for (const auto& [key, member] : *members) json[key] = ToJson(member, depth + 1);
+    return json;
+  }
+  for (const SavedField& field : instance.type->SavedFields()) {
+    json[std::string(field.name)] = ToJson(field.shape->get(field.In(instance.pointer)), depth + 1);
+  }
+  return json;
+}
+
+// A table whose keys are 1 to n is a list. The members of any other are sorted, since Lua keeps them in no order.
+Json TableToJson(const Lua::Table& table, int depth) {
+  const auto entries = table.Entries();
+  const Value::Array sequence = table.Sequence();
+  if (!entries.empty() && entries.size() == sequence.size()) return ArrayToJson(sequence, depth);
+
+  auto members = std::make_shared<ValueMap>();
+  for (const auto& [key, member] : entries) members->emplace(key.ToString(), member);
+  return InstanceToJson(Instance::Of(members), depth);
+}
+
+Json ToJson(const Value& value, int depth) {
+  if (depth > kDeepestValue) throw Error("The value is nested too deeply for JSON, or contains itself.");
+  if (const auto* flag = value.If<bool>()) return *flag;
+  if (value.If<int32_t>() || value.If<int64_t>()) return *value.AsInteger();
+  // By way of its shortest text, so that 0.1f is written as 0.1.
+  if (const auto* number = value.If<float>()) return Parse<double>(FormatNumber(*number)).value_or(*number);
+  if (const auto* number = value.If<double>()) return *number;
+  if (const auto* text = value.If<std::string>()) return *text;
+  if (const auto* elements = value.If<Value::Array>()) return ArrayToJson(*elements, depth);
+  if (const auto* instance = value.If<Instance>()) return InstanceToJson(*instance, depth);
+  if (const Lua::Table table = value.AsTable()) return TableToJson(table, depth);
+  if (!value.IsNothing()) throw Error("JSON cannot hold a {}.", value.ToString());
+  return nullptr;
+}
+
+const SavedField* FindInAnyCase(const Type& type, std::string_view name) {
+  for (const SavedField& field : type.SavedFields()) {
+    if (EqualsIgnoreCase(field.name, name)) return &field;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Handle<Object> ReadContext::Resolve(const JsonNode& node, const Type&) { node.Fail("nothing can be referred to here"); }
+
+Handle<Object> Remap::operator()(ObjectId original) const {
+  const auto copy = copies.find(original.Bits());
+  return copy == copies.end() ? Object::Find(original) : copy->second;
+}
+
+void ReadRecord(const Type& type, void* record, const JsonNode& node, ReadContext& context) {
+  const auto& fields = type.SavedFields();
+  if (node.IsText() && type.readText) {
+    if (!type.readText(record, node.Text())) node.Fail(fmt::format("\"{}\" is no {}", node.Text(), type.ShortName()));
+  } else if (node.IsArray() && !context.lenient) {
+    const auto elements = node.Elements();
+    if (elements.size() > fields.size())
+      node.Fail(fmt::format("{} has only {} fields", type.ShortName(), fields.size()));
+    for (size_t i = 0; i < elements.size(); ++i) fields[i].shape->read(fields[i].In(record), elements[i], context);
+  } else {
+    for (const auto& [name, member] : node.Members()) ReadField(type, record, name, member, context);
+  }
+}
+
+void ReadField(const Type& type, void* record, std::string_view name, const JsonNode& node, ReadContext& context) {
+  const SavedField* field = type.FindSaved(name);
+  if (context.lenient) {
+    if (!field) field = FindInAnyCase(type, name);
+    if (!field || node.IsNull()) return;
+  }
+  if (!field) node.Fail(fmt::format("{} has no field \"{}\"", type.ShortName(), name));
+  field->shape->read(field->In(record), node, context);
+}
+
+void CopyRecord(const Type& type, void* to, const void* from, const Remap& remap) {
+  for (const SavedField& field : type.SavedFields()) field.shape->copy(field.In(to), field.In(from), remap);
+}
+
+int64_t ReadEnum(const Type& type, const JsonNode& node) {
+  Type::RunDescriptors();
+  if (node.IsNumber() && type.AcceptsNumber(node.Int())) return node.Int();
+  if (const auto* enumerator = node.IsText() ? type.FindEnumerator(node.Text()) : nullptr) return enumerator->value;
+  node.Fail(fmt::format("{} is no {}", WriteJson(node.Raw()), type.ShortName()));
+}
+
+std::optional<SavedField> FindSavedPath(const Type& type, std::string_view path) {
+  const size_t dot = path.find('.');
+  const SavedField* field = type.FindSaved(path.substr(0, dot));
+  if (!field) return std::nullopt;
+  if (dot == path.npos) return *field;
+  auto inner = FindSavedPath(field->shape->type(), path.substr(dot + 1));
+  if (inner) inner->offset += field->offset;
+  return inner;
+}
+
+Json ToJson(const Value& value) { return ToJson(value, 0); }
+
+Value ToValue(const Json& json) {
+  if (json.is_boolean()) return json.get<bool>();
+  if (json.is_number_unsigned() && !std::in_range<int64_t>(json.get<uint64_t>())) return json.get<double>();
+  if (json.is_number_integer()) return json.get<int64_t>();
+  if (json.is_number()) return json.get<double>();
+  if (json.is_string()) return json.get<std::string>();
+  if (json.is_array()) {
+    Value::Array elements;
+    for (const Json& element : json) elements.push_back(ToValue(element));
+    return elements;
+  }
+  if (!json.is_object()) return {};
+  auto members = std::make_shared<ValueMap>();
+  for (const auto& [key, member] : json.get_ref<const Json::object_t&>()) members->emplace(key, ToValue(member));
+  return members;
+}
+
+}  // namespace Runtime

@@ -1,0 +1,62 @@
+#include "runtime/render/geometry.h"
+
+#include <GLES3/gl3.h>
+
+#include "runtime/render/render_stats.h"
+
+namespace Runtime {
+namespace {
+
+struct Attribute {
+  GLint size;
+  GLenum type;
+  size_t offset;
+};
+
+// In the order of the locations that every shader declares.
+constexpr Attribute kAttributes[] = {{3, GL_FLOAT, offsetof(Vertex, position)},
+                                     {4, GL_UNSIGNED_BYTE, offsetof(Vertex, color)},
+                                     {2, GL_FLOAT, offsetof(Vertex, uv0)},
+                                     {4, GL_FLOAT, offsetof(Vertex, uv1)},
+                                     {4, GL_FLOAT, offsetof(Vertex, uv2)}};
+
+void DescribeVertex() {
+  for (GLuint location = 0; const auto& [size, type, offset] : kAttributes) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location++, size, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+  }
+}
+
+template <class Element>
+void Send(GLenum target, GLuint buffer, const std::vector<Element>& elements) {
+  const size_t size = elements.size() * sizeof(Element);
+  glBindBuffer(target, buffer);
+  glBufferData(target, static_cast<GLsizeiptr>(size), elements.data(), GL_DYNAMIC_DRAW);
+  RenderStats::Current().uploadedBytes += size;
+}
+
+}  // namespace
+
+void Geometry::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+  const auto first = static_cast<uint32_t>(vertices.size());
+  vertices.insert(vertices.end(), {a, b, c, d});
+  for (const uint32_t corner : kQuadIndices) indices.push_back(first + corner);
+}
+
+void Geometry::AddQuad(const Rect& area, Color32 color, Vector4 uv) {
+  const auto [a, b, c, d] = QuadCorners(area, color, uv);
+  AddQuad(a, b, c, d);
+}
+
+bool GeometryBuffer::Bind() {
+  const bool fresh = !m_Layout;
+  glBindVertexArray(m_Layout.Get());
+  if (!std::exchange(m_Edited, false)) return m_Sound;
+  Send(GL_ARRAY_BUFFER, m_Vertices.Get(), m_Geometry.vertices);
+  Send(GL_ELEMENT_ARRAY_BUFFER, m_Indices.Get(), m_Geometry.indices);
+  if (fresh) DescribeVertex();
+  m_Sound = AreIndicesSound(m_Geometry.indices, m_Geometry.vertices.size());
+  return m_Sound;
+}
+
+}  // namespace Runtime

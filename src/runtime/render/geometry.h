@@ -1,0 +1,79 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "runtime/core/maths/color.h"
+#include "runtime/core/maths/shapes.h"
+#include "runtime/core/maths/vector.h"
+#include "runtime/render/gpu_name.h"
+
+namespace Runtime {
+
+// The one vertex format. The two extra channels mean whatever the shader makes of them.
+struct Vertex {
+  Vector3 position;
+  Color32 color = Color32::White();
+  Vector2 uv0;
+  Vector4 uv1;
+  Vector4 uv2;
+};
+
+inline constexpr uint32_t kQuadIndices[] = {0, 1, 2, 2, 3, 0};
+
+// Bottom left, top left, top right, bottom right. `uv` is the least u and v, then the greatest.
+inline std::array<Vertex, 4> QuadCorners(const Rect& area, Color32 color, Vector4 uv) {
+  return {{{{area.x, area.y}, color, {uv.x, uv.y}},
+           {{area.x, area.YMax()}, color, {uv.x, uv.w}},
+           {{area.XMax(), area.YMax()}, color, {uv.z, uv.w}},
+           {{area.XMax(), area.y}, color, {uv.z, uv.y}}}};
+}
+
+inline bool AreIndicesSound(std::span<const uint32_t> indices, size_t vertexCount) {
+  return std::ranges::all_of(indices, [&](uint32_t index) { return index < vertexCount; });
+}
+
+// Triangles in memory. A plain value; clearing keeps its capacity.
+struct Geometry {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+
+  bool IsEmpty() const { return indices.empty(); }
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+  }
+
+  void AddTriangle(uint32_t a, uint32_t b, uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+  // The corners in order around the quad: its triangles are (a, b, c) and (c, d, a).
+  void AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
+  // With the corners of QuadCorners.
+  void AddQuad(const Rect& area, Color32 color, Vector4 uv = {0, 0, 1, 1});
+};
+
+// Geometry that stays on the GPU between frames. It is sent again only when it has been edited since it was last drawn.
+class GeometryBuffer {
+ public:
+  const Geometry& Get() const { return m_Geometry; }
+  // Call it for every change: do not keep the reference past a draw.
+  Geometry& Edit() {
+    m_Edited = true;
+    return m_Geometry;
+  }
+
+  // For the renderer: sends what changed and binds the buffers. Answers false when an index names no vertex.
+  bool Bind();
+
+ private:
+  Geometry m_Geometry;
+  bool m_Edited = true;
+  bool m_Sound = true;
+  GpuName<GpuKind::VertexArray> m_Layout;
+  GpuName<GpuKind::Buffer> m_Vertices;
+  GpuName<GpuKind::Buffer> m_Indices;
+};
+
+}  // namespace Runtime

@@ -1,0 +1,138 @@
+#include "runtime/render/texture.h"
+
+#include <GLES3/gl3.h>
+
+#include "runtime/reflect/reflect.h"
+#include "runtime/render/render_stats.h"
+#include "runtime/render/shared_object.h"
+
+namespace Runtime {
+namespace {
+
+struct GlFormat {
+  GLint stored;
+  GLenum given;
+  std::array<GLint, 4> swizzle;
+};
+
+// For each PixelFormat.
+constexpr GlFormat kFormats[] = {{GL_R8, GL_RED, {GL_ONE, GL_ONE, GL_ONE, GL_RED}},
+                                 {GL_RGB8, GL_RGB, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
+                                 {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}}};
+
+}  // namespace
+
+ImageTexture::ImageTexture(Bitmap pixels, bool mipmaps) : m_Mipmaps(mipmaps) { SetPixels(std::move(pixels)); }
+
+ImageTexture::ImageTexture(int width, int height, PixelFormat format, bool mipmaps)
+    : ImageTexture(Bitmap(width, height, format), mipmaps) {}
+
+Handle<ImageTexture> ImageTexture::White() {
+  static Handle<ImageTexture> s_White;
+  return SharedObject(s_White, [] {
+    const auto white = Create<ImageTexture>(1, 1);
+    white->SetPixel(0, 0, Color::White());
+    white->SetFilter(TextureFilter::Point);
+    return white;
+  });
+}
+
+void ImageTexture::SetPixels(Bitmap pixels) {
+  Bitmap::CheckSize(pixels.Width(), pixels.Height());
+  m_Pixels = std::move(pixels);
+  m_Reshaped = true;
+}
+
+void ImageTexture::Paste(const Bitmap& source, int x, int y) {
+  m_Pixels.Paste(source, x, y);
+  MarkRowsChanged(y, source.Height());
+}
+
+Color ImageTexture::Pixel(int x, int y) const {
+  if (Wrap() == TextureWrap::Clamp) return m_Pixels.Pixel(x, y);
+  return m_Pixels.Pixel((x % Width() + Width()) % Width(), (y % Height() + Height()) % Height());
+}
+
+void ImageTexture::SetPixel(int x, int y, Color color) {
+  if (!m_Pixels.Contains({x, y, 1, 1})) return;
+  m_Pixels.SetPixel(x, y, color);
+  MarkRowsChanged(y, 1);
+}
+
+Color ImageTexture::Sample(Vector2 uv) const {
+  if (Wrap() == TextureWrap::Clamp) uv = {Maths::Clamp01(uv.x), Maths::Clamp01(uv.y)};
+  const Vector2 place = uv * Size() - Vector2(0.5f, 0.5f);
+  const Vector2Int first{FloorToInt(place.x), FloorToInt(place.y)};
+  const Vector2Int next = first + Vector2Int::One();
+  const Vector2 past = place - first.ToFloat();
+  return Color::Lerp(Color::Lerp(Pixel(first.x, first.y), Pixel(next.x, first.y), past.x),
+                     Color::Lerp(Pixel(first.x, next.y), Pixel(next.x, next.y), past.x), past.y);
+}
+
+bool ImageTexture::LoadImage(const Bytes& file) {
+  try {
+    SetPixels(Bitmap::Decode(file));
+    return true;
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+void ImageTexture::MarkRowsChanged(int first, int count) {
+  m_FirstChangedRow = m_FirstChangedRow < m_EndChangedRow ? std::min(m_FirstChangedRow, first) : first;
+  m_EndChangedRow = std::max(m_EndChangedRow, first + count);
+}
+
+unsigned ImageTexture::Upload() {
+  if (!m_Reshaped && m_FirstChangedRow >= m_EndChangedRow) return m_Gpu.Get();
+  const GlFormat& format = kFormats[static_cast<size_t>(Format())];
+  glBindTexture(GL_TEXTURE_2D, m_Gpu.Get());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (std::exchange(m_Reshaped, false)) {
+    glTexImage2D(GL_TEXTURE_2D, 0, format.stored, Width(), Height(), 0, format.given, GL_UNSIGNED_BYTE, nullptr);
+    for (GLenum channel = 0; channel < 4; ++channel) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + channel, format.swizzle[channel]);
+    }
+    m_FirstChangedRow = 0;
+    m_EndChangedRow = Height();
+  }
+  const int first = std::exchange(m_FirstChangedRow, 0);
+  const int count = std::exchange(m_EndChangedRow, 0) - first;
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Width(), count, format.given, GL_UNSIGNED_BYTE,
+                  m_Pixels.Row(first).data());
+  if (m_Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  RenderStats::Current().uploadedBytes += count * m_Pixels.Row(first).size();
+  return m_Gpu.Get();
+}
+
+REFLECT_ENUM(PixelFormat, Alpha8, Rgb24, Rgba32)
+REFLECT_ENUM(TextureFilter, Point, Bilinear)
+REFLECT_ENUM(TextureWrap, Repeat, Clamp)
+
+REFLECT(Texture, type) {
+  type.Property("Width", &Texture::Width);
+  type.Property("Height", &Texture::Height);
+  type.Property("Filter", &Texture::Filter, &Texture::SetFilter);
+  type.Property("Wrap", &Texture::Wrap, &Texture::SetWrap);
+}
+
+REFLECT(ImageTexture, type) {
+  type.Constructor<int, int, PixelFormat, bool>(Defaults(PixelFormat::Rgba32, false));
+  type.StaticProperty("White", &ImageTexture::White);
+  type.Property("Format", &ImageTexture::Format);
+  type.Method("GetPixel", &ImageTexture::Pixel);
+  type.Method("SetPixel", &ImageTexture::SetPixel);
+  type.Method("Sample", &ImageTexture::Sample);
+  type.Method("LoadImage", &ImageTexture::LoadImage);
+  type.Method("EncodeToPng", &ImageTexture::EncodeToPng);
+  type.Method("EncodeToJpeg", &ImageTexture::EncodeToJpeg, Defaults(75));
+}
+
+REFLECT_STATICS("Runtime.ImageConversion", type) {
+  type.Static("LoadImage", [](ImageTexture& texture, const Bytes& file) { return texture.LoadImage(file); });
+  type.Static("EncodeToPng", [](ImageTexture& texture) { return texture.EncodeToPng(); });
+  type.Static(
+      "EncodeToJpeg", [](ImageTexture& texture, int quality) { return texture.EncodeToJpeg(quality); }, Defaults(75));
+}
+
+}  // namespace Runtime

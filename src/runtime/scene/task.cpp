@@ -1,0 +1,48 @@
+#include "runtime/scene/task.h"
+
+#include <set>
+
+#include "runtime/core/console.h"
+#include "runtime/core/scoped.h"
+
+namespace Runtime {
+namespace {
+
+using Unfinished = std::set<std::coroutine_handle<>>;
+
+bool s_Destroyed = false;
+
+}  // namespace
+
+TaskState::~TaskState() {
+  if (!m_ErrorSeen) Guarded([this] { ThrowIfFailed(); });
+}
+
+void TaskState::Finish(std::exception_ptr error) {
+  m_Done = true;
+  m_Error = std::move(error);
+  for (const Action& continuation : std::exchange(m_Continuations, {})) {
+    if (!s_Destroyed) Guarded(continuation);
+  }
+}
+
+void TaskState::Then(Action continuation) {
+  if (m_Done) return continuation();
+  m_Continuations.push_back(std::move(continuation));
+}
+
+void TaskState::ThrowIfFailed() {
+  m_ErrorSeen = m_Done;
+  if (m_Error) std::rethrow_exception(m_Error);
+}
+
+void TaskState::Remember(std::coroutine_handle<> coroutine) { Immortal<Unfinished>().insert(coroutine); }
+
+void TaskState::Forget(std::coroutine_handle<> coroutine) { Immortal<Unfinished>().erase(coroutine); }
+
+void TaskState::DestroyUnfinished() {
+  s_Destroyed = true;
+  while (!Immortal<Unfinished>().empty()) Immortal<Unfinished>().begin()->destroy();
+}
+
+}  // namespace Runtime

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "runtime/render/geometry.h"
+#include "runtime/text/text_layout.h"
+
+namespace Runtime {
+
+// How a laid-out text is drawn.
+struct TextPaint {
+  Color color = Color::White();  // its alpha also fades the colours of tags
+  Color outlineColor = Color::Black();
+  float outlineWidth = 0;   // in font sizes
+  float pixelsPerUnit = 1;  // on the screen
+  Vector2 originOnScreen;   // in pixels: glyphs are moved onto whole ones
+};
+
+// A laid-out text as quads of the glyph atlas, in the layout's units. Each quad is four vertices: top left, top right,
+// bottom right, bottom left. They are good until the atlas is next cleared.
+struct GlyphQuads {
+  static GlyphQuads Build(const ShapedText& text, const TextLayout& layout, const TextPaint& paint);
+
+  // Outlines below glyphs below underlines. An outline fades with the glyph that it surrounds.
+  void AppendTo(Geometry& geometry) const;
+
+  std::vector<Vertex> glyphs;
+  std::vector<Vertex> outlines;  // one for each glyph, or none
+  std::vector<Vertex> underlines;
+  std::vector<int> firstVertex;  // of each character in `glyphs`; -1 when it is not visible
+};
+
+}  // namespace Runtime

@@ -1,0 +1,147 @@
+#include "runtime/toolkit/graphics/graphic.h"
+
+#include "runtime/core/console.h"
+#include "runtime/core/error.h"
+#include "runtime/core/scoped.h"
+#include "runtime/reflect/reflect.h"
+#include "runtime/render/material.h"
+#include "runtime/render/texture.h"
+#include "runtime/scene/time.h"
+#include "runtime/toolkit/graphics/mesh_effect.h"
+#include "runtime/toolkit/layout/layout.h"
+
+namespace Runtime {
+namespace {
+
+// A mesh that is dirtied by its own building waits for the next frame after so many rounds.
+constexpr int kMaxRounds = 4;
+
+std::vector<Handle<Graphic>>& DirtyGraphics() { return Immortal<std::vector<Handle<Graphic>>>(); }
+
+}  // namespace
+
+Handle<Material> Graphic::GetMaterial() const { return m_Material ? m_Material : Material::DefaultUi(); }
+
+void Graphic::SetMaterial(Handle<Material> material) {
+  if (Assign(m_Material, material)) SetMaterialDirty();
+}
+
+void Graphic::SetMaskable(bool maskable) {
+  if (Assign(m_Maskable, maskable)) SetMaterialDirty();
+}
+
+void Graphic::SetTint(Color tint) {
+  m_Fade.Stop();
+  m_FinalTint = tint;
+  ShowTint(tint);
+}
+
+void Graphic::ShowTint(Color tint) {
+  if (Assign(m_Tint, tint)) Redraw();
+}
+
+void Graphic::CrossFadeColor(Color tint, float seconds, bool ignoreTimeScale) {
+  if (!(seconds > 0) || !IsActiveAndEnabled() || tint == m_Tint) return SetTint(tint);
+  SetTint(m_Tint);
+  m_FinalTint = tint;
+  m_Fade = StartRoutine(Fade(seconds, ignoreTimeScale));
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float seconds, bool ignoreTimeScale) {
+  CrossFadeColor(m_Tint.WithAlpha(alpha), seconds, ignoreTimeScale);
+}
+
+Routine Graphic::Fade(float seconds, bool ignoreTimeScale) {
+  const Color from = m_Tint;
+  for (float elapsed = 0; elapsed < seconds;) {
+    ShowTint(Color::Lerp(from, m_FinalTint, elapsed / seconds));
+    co_await Wait::NextFrame();
+    elapsed += ignoreTimeScale ? Time::UnscaledDelta() : Time::Delta();
+  }
+  ShowTint(m_FinalTint);
+}
+
+void Graphic::SetVerticesDirty() {
+  if (IsActiveAndEnabled() && !std::exchange(m_VerticesDirty, true)) DirtyGraphics().emplace_back(this);
+}
+
+void Graphic::SetMaterialDirty() { Redraw(); }
+
+void Graphic::SetLayoutDirty() { Layout::MarkDirty(*GetRectTransform()); }
+
+void Graphic::SetAllDirty() {
+  SetVerticesDirty();
+  SetMaterialDirty();
+  SetLayoutDirty();
+}
+
+void Graphic::RefreshMesh() {
+  if (!std::exchange(m_VerticesDirty, false)) return;
+  Redraw();
+  m_Mesh.Clear();
+  const bool built = Guarded([this] {
+    OnPopulateMesh(m_Mesh);
+    ForEachEnabled<MeshEffect>(*GetGameObject(), [this](MeshEffect& effect) { effect.ModifyMesh(m_Mesh); });
+    // Batched with others, such a mesh would draw their vertices.
+    if (m_Mesh.indices.size() % 3 != 0 || !AreIndicesSound(m_Mesh.indices, m_Mesh.vertices.size())) {
+      throw Error("The mesh of '{}' has a triangle without three vertices.", Name());
+    }
+  });
+  if (!built) m_Mesh.Clear();
+}
+
+void Graphic::RefreshMeshes() {
+  for (int round = 0; round < kMaxRounds && !DirtyGraphics().empty(); ++round) {
+    for (const auto& graphic : std::exchange(DirtyGraphics(), {})) {
+      if (graphic) graphic->RefreshMesh();
+    }
+  }
+}
+
+void Graphic::OnPopulateMesh(Geometry& mesh) { mesh.AddQuad(GetRect(), m_Color); }
+
+void Graphic::ResizeTo(Vector2 size) {
+  RectTransform& rect = *GetRectTransform();
+  rect.SetAnchorMax(rect.AnchorMin());
+  rect.SetSizeDelta(size);
+}
+
+void Graphic::OnEnable() { SetAllDirty(); }
+
+void Graphic::OnDisable() {
+  SetTint(m_FinalTint);
+  SetMaterialDirty();
+  SetLayoutDirty();
+}
+
+void Graphic::OnRectSizeChanged() {
+  SetVerticesDirty();
+  SetLayoutDirty();
+}
+
+// It may now be on a canvas of another scale.
+void Graphic::OnParentChanged() { SetVerticesDirty(); }
+
+void Graphic::OnAnimated() { SetAllDirty(); }
+
+REFLECT(Graphic, type) {
+  type.Saved("m_Color", &Graphic::m_Color);
+  type.Saved("m_Material", &Graphic::m_Material);
+  type.Saved("m_RaycastTarget", &Graphic::m_RaycastTarget);
+  type.Saved("m_Maskable", &Graphic::m_Maskable);
+  type.Property("Color", &Graphic::GetColor, &Graphic::SetColor);
+  type.Property("Material", &Graphic::GetMaterial, &Graphic::SetMaterial);
+  type.Property("MainTexture", &Graphic::MainTexture);
+  type.Property("RaycastTarget", &Graphic::IsRaycastTarget, &Graphic::SetRaycastTarget);
+  type.Property("Maskable", &Graphic::IsMaskable, &Graphic::SetMaskable);
+  type.Property("Tint", &Graphic::Tint, &Graphic::SetTint);
+  type.Method("CrossFadeColor", &Graphic::CrossFadeColor, Defaults(false));
+  type.Method("CrossFadeAlpha", &Graphic::CrossFadeAlpha, Defaults(false));
+  type.Method("SetNativeSize", &Graphic::SetNativeSize);
+  type.Method("SetVerticesDirty", &Graphic::SetVerticesDirty);
+  type.Method("SetMaterialDirty", &Graphic::SetMaterialDirty);
+  type.Method("SetLayoutDirty", &Graphic::SetLayoutDirty);
+  type.Method("SetAllDirty", &Graphic::SetAllDirty);
+}
+
+}  // namespace Runtime

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "runtime/render/geometry.h"
+#include "runtime/scene/routine.h"
+#include "runtime/toolkit/canvas/widget.h"
+
+namespace Runtime {
+
+class Material;
+class Texture;
+
+// For a component that lets pointers through parts of its object's graphic.
+class IRaycastFilter {
+ public:
+  virtual bool IsRaycastLocationValid(Vector2 screenPoint, Handle<Camera> camera) = 0;
+
+ protected:
+  ~IRaycastFilter() = default;
+};
+
+// A mesh in the space of its object's rectangle, drawn by the canvas above it. A subclass fills the mesh in
+// OnPopulateMesh, which is called before the next drawing once the vertices have been marked dirty. A change of size,
+// colour or canvas scale marks them; moving, fading and masking do not. An object has at most one graphic.
+class Graphic : public Widget {
+ public:
+  Color GetColor() const { return m_Color; }
+  void SetColor(Color color) { ChangeMesh(m_Color, color); }
+  // The default UI material when it has none of its own.
+  Handle<Material> GetMaterial() const;
+  void SetMaterial(Handle<Material> material);
+  // False for the material's own, or white. Mark the material dirty when the answer changes.
+  virtual Handle<Texture> MainTexture() const { return nullptr; }
+
+  bool IsRaycastTarget() const { return m_RaycastTarget; }
+  void SetRaycastTarget(bool target) { m_RaycastTarget = target; }
+  // Whether the clips and masks above it apply.
+  bool IsMaskable() const { return m_Maskable; }
+  void SetMaskable(bool maskable);
+
+  // Multiplies the mesh's colours without rebuilding it. It is not saved; controls show their state with it.
+  Color Tint() const { return m_Tint; }
+  void SetTint(Color tint);
+  // Move the tint, or only its alpha, in place of any fade that is running. At once while it is not shown.
+  void CrossFadeColor(Color tint, float seconds, bool ignoreTimeScale);
+  void CrossFadeAlpha(float alpha, float seconds, bool ignoreTimeScale);
+
+  // Gives the rectangle the size of the picture, for a graphic that has one.
+  virtual void SetNativeSize() {}
+
+  void SetVerticesDirty();
+  void SetMaterialDirty();
+  void SetLayoutDirty();
+  void SetAllDirty();
+  // As last built, after the mesh effects.
+  const Geometry& GetMesh() const { return m_Mesh; }
+  // Builds it now if it is dirty.
+  void RefreshMesh();
+  // For the canvases: refreshes every dirty mesh, also those that become dirty meanwhile.
+  static void RefreshMeshes();
+
+ protected:
+  Graphic() = default;
+
+  // `mesh` is empty. By default the rectangle is filled with the colour.
+  virtual void OnPopulateMesh(Geometry& mesh);
+
+  template <class T>
+  void ChangeMesh(T& setting, std::type_identity_t<T> value) {
+    if (Assign(setting, std::move(value))) SetVerticesDirty();
+  }
+  // Keeps the least anchor, and moves the other onto it.
+  void ResizeTo(Vector2 size);
+
+  // A subclass that overrides one of these calls it.
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnRectSizeChanged() override;
+  void OnParentChanged() override;
+  void OnAnimated() override;
+
+ private:
+  REFLECTED(Graphic);
+
+  Routine Fade(float seconds, bool ignoreTimeScale);
+  void ShowTint(Color tint);
+
+  Color m_Color = Color::White();
+  Handle<Material> m_Material;
+  bool m_RaycastTarget = true;
+  bool m_Maskable = true;
+
+  Color m_Tint = Color::White();
+  Color m_FinalTint = Color::White();
+  RoutineHandle m_Fade;
+  Geometry m_Mesh;
+  bool m_VerticesDirty = false;
+};
+
+}  // namespace Runtime

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "runtime/render/geometry.h"
+#include "runtime/toolkit/canvas/widget.h"
+
+namespace Runtime {
+
+class Graphic;
+
+// Rewrites the mesh of the graphic on its object each time that is built. Enabled effects run in component order.
+class MeshEffect : public Widget {
+ public:
+  virtual void ModifyMesh(Geometry& mesh) = 0;
+
+  Handle<Graphic> GetGraphic() const;
+
+ protected:
+  MeshEffect() = default;
+
+  // A mesh as three vertices for each triangle, which makes six for a quad, and back.
+  static void ReadTriangles(const Geometry& mesh, std::vector<Vertex>& stream);
+  static void WriteTriangles(Geometry& mesh, const std::vector<Vertex>& stream);
+
+  void SetVerticesDirty();
+
+  void OnEnable() override { SetVerticesDirty(); }
+  void OnDisable() override { SetVerticesDirty(); }
+  void OnAnimated() override { SetVerticesDirty(); }
+};
+
+}  // namespace Runtime

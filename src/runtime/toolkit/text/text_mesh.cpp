@@ -1,0 +1,148 @@
+#include "runtime/toolkit/text/text_mesh.h"
+
+#include "runtime/core/error.h"
+#include "runtime/core/scoped.h"
+#include "runtime/reflect/reflect.h"
+#include "runtime/render/camera.h"
+
+namespace Runtime {
+namespace {
+
+constexpr float kHundredth = 0.01f;
+constexpr float kWidestOutline = 0.25f;
+
+const auto& ItemAt(const auto& items, int index, std::string_view what) {
+  if (index < 0 || index >= std::ssize(items))
+    throw Error("The text has no {} {}; it has {}.", what, index, items.size());
+  return items[index];
+}
+
+// Bit 0 is the start (left, top), bit 1 the middle and bit 2 the end.
+float PlaceOf(int bits) { return bits & 2 ? 0.5f : bits & 4 ? 1 : 0; }
+
+}  // namespace
+
+Event<Handle<TextMesh>>& TextMesh::OnTextChanged() { return Immortal<Event<Handle<TextMesh>>, TextMesh>(); }
+
+float TextMesh::FontSize() const {
+  const TextLayout& layout = Generator().Layout();
+  return m_AutoSize && !layout.lines.empty() ? layout.fontSize : m_FontSize;
+}
+
+void TextMesh::ForceMeshUpdate() {
+  const TextSettings settings = GenerationSettings();
+  if (!Generator().Arrange(GetText(), settings)) return;
+  Generator().Paint(settings.paint);
+  m_VertexColors.clear();
+  OnTextChanged().RaiseGuarded(this);
+}
+
+int TextMesh::CharacterCount() const { return static_cast<int>(Generator().Layout().characters.size()); }
+
+TextMesh::CharacterInfo TextMesh::GetCharacterInfo(int index) const {
+  const TextLayout::Character& character = ItemAt(Generator().Layout().characters, index, "character");
+  const int vertex = Generator().Quads().firstVertex[index];
+  if (vertex < 0) return {character, character.baseline, character.baseline};
+  return {character, Generator().Vertices()[vertex].position.y, Generator().Vertices()[vertex + 3].position.y, vertex};
+}
+
+int TextMesh::LineCount() const { return static_cast<int>(Generator().Layout().lines.size()); }
+
+float TextMesh::LineBaseline(int line) const { return ItemAt(Generator().Layout().lines, line, "line").baseline; }
+
+Color32 TextMesh::VertexColor(int vertex) const {
+  const auto edited = m_VertexColors.find(vertex);
+  return edited != m_VertexColors.end() ? edited->second : ItemAt(Generator().Vertices(), vertex, "vertex").color;
+}
+
+void TextMesh::SetVertexColor(int vertex, Color32 color) {
+  if (VertexColor(vertex) != color) SetVerticesDirty();
+  m_VertexColors[vertex] = color;
+}
+
+int TextMesh::FindLinkAt(Vector2 screenPoint, Handle<Camera> camera) {
+  ForceMeshUpdate();
+  const auto point = LocalPointAt(screenPoint, camera);
+  const auto character = point ? Generator().Layout().CharacterAt(*point) : std::nullopt;
+  return character ? Generator().GetStyledText().StyleOf(*character).link : -1;
+}
+
+const std::string& TextMesh::LinkId(int link) const {
+  return ItemAt(Generator().GetStyledText().linkIds, link, "link");
+}
+
+void TextMesh::Configure(TextSettings& settings) const {
+  const int alignment = static_cast<int>(m_Alignment);
+  settings.markup = SupportsRichText() ? Markup::Full : Markup::None;
+  settings.format = {.fontSize = m_FontSize,
+                     .alignment = {PlaceOf(alignment), 1 - PlaceOf(alignment >> 8)},
+                     .justified = (alignment & 8) != 0,
+                     .justifyByCharacters = m_WordWrappingRatio,
+                     .wraps = m_WordWrapping,
+                     .overflow = m_OverflowMode,
+                     .lineSpacing = m_LineSpacing * kHundredth,
+                     .characterSpacing = m_CharacterSpacing * kHundredth,
+                     .wordSpacing = m_WordSpacing * kHundredth};
+  if (m_AutoSize) {
+    settings.format.autoSize = {m_FontSizeMin, m_FontSizeMax, m_CharacterWidthAdjustment * kHundredth,
+                                -m_LineSpacingAdjustment * kHundredth};
+  }
+  settings.paint.outlineColor = m_OutlineColor;
+  settings.paint.outlineWidth = m_OutlineWidth * kWidestOutline;
+}
+
+void TextMesh::OnPopulateMesh(Geometry& mesh) {
+  ForceMeshUpdate();
+  Generator().Paint(GenerationSettings().paint);
+  GlyphQuads& quads = Generator().Quads();
+  for (const auto& [vertex, color] : m_VertexColors) {
+    if (vertex < std::ssize(quads.glyphs)) quads.glyphs[vertex].color = color;
+  }
+  quads.AppendTo(mesh);
+}
+
+REFLECT_OPEN_ENUM(TextAlignment, TopLeft, Top, TopRight, TopJustified, Left, Center, Right, Justified, BottomLeft,
+                  Bottom, BottomRight, BottomJustified)
+REFLECT_ENUM(TextOverflow, Overflow, Ellipsis, Truncate)
+
+REFLECT(TextMesh, type) {
+  type.Saved("m_FontSize", &TextMesh::m_FontSize);
+  type.Saved("m_Alignment", &TextMesh::m_Alignment);
+  type.Saved("m_WordWrapping", &TextMesh::m_WordWrapping);
+  type.Saved("m_WordWrappingRatio", &TextMesh::m_WordWrappingRatio);
+  type.Saved("m_OverflowMode", &TextMesh::m_OverflowMode);
+  type.Saved("m_LineSpacing", &TextMesh::m_LineSpacing);
+  type.Saved("m_CharacterSpacing", &TextMesh::m_CharacterSpacing);
+  type.Saved("m_WordSpacing", &TextMesh::m_WordSpacing);
+  type.Saved("m_AutoSize", &TextMesh::m_AutoSize);
+  type.Saved("m_FontSizeMin", &TextMesh::m_FontSizeMin);
+  type.Saved("m_FontSizeMax", &TextMesh::m_FontSizeMax);
+  type.Saved("m_CharacterWidthAdjustment", &TextMesh::m_CharacterWidthAdjustment);
+  type.Saved("m_LineSpacingAdjustment", &TextMesh::m_LineSpacingAdjustment);
+  type.Saved("m_OutlineWidth", &TextMesh::m_OutlineWidth);
+  type.Saved("m_OutlineColor", &TextMesh::m_OutlineColor);
+
+  type.Property("FontSize", &TextMesh::FontSize, &TextMesh::SetFontSize);
+  type.Property("Alignment", &TextMesh::Alignment, &TextMesh::SetAlignment);
+  type.Property("WordWrapping", &TextMesh::WordWrapping, &TextMesh::SetWordWrapping);
+  type.Property("WordWrappingRatio", &TextMesh::WordWrappingRatio, &TextMesh::SetWordWrappingRatio);
+  type.Property("OverflowMode", &TextMesh::OverflowMode, &TextMesh::SetOverflowMode);
+  type.Property("LineSpacing", &TextMesh::LineSpacing, &TextMesh::SetLineSpacing);
+  type.Property("CharacterSpacing", &TextMesh::CharacterSpacing, &TextMesh::SetCharacterSpacing);
+  type.Property("WordSpacing", &TextMesh::WordSpacing, &TextMesh::SetWordSpacing);
+  type.Property("AutoSize", &TextMesh::AutoSize, &TextMesh::SetAutoSize);
+  type.Property("FontSizeMin", &TextMesh::FontSizeMin, &TextMesh::SetFontSizeMin);
+  type.Property("FontSizeMax", &TextMesh::FontSizeMax, &TextMesh::SetFontSizeMax);
+  type.Property("CharacterWidthAdjustment", &TextMesh::CharacterWidthAdjustment,
+                &TextMesh::SetCharacterWidthAdjustment);
+  type.Property("LineSpacingAdjustment", &TextMesh::LineSpacingAdjustment, &TextMesh::SetLineSpacingAdjustment);
+  type.Property("OutlineWidth", &TextMesh::OutlineWidth, &TextMesh::SetOutlineWidth);
+  type.Property("OutlineColor", &TextMesh::OutlineColor, &TextMesh::SetOutlineColor);
+  type.Property("CharacterCount", &TextMesh::CharacterCount);
+  type.Property("LineCount", &TextMesh::LineCount);
+  type.Method("ForceMeshUpdate", &TextMesh::ForceMeshUpdate);
+  type.Method("FindLinkAt", &TextMesh::FindLinkAt);
+  type.Method("LinkId", &TextMesh::LinkId);
+}
+
+}  // namespace Runtime

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <functional>
+
+#include "runtime/core/error.h"
+#include "runtime/core/threads.h"
+#include "runtime/os/app_settings.h"
+#include "tools/backend/server.h"
+
+// For tests of the transports, which need a server and the main thread's mail, but no frame loop.
+class LoopbackTest : public testing::Test {
+ public:
+  static void PumpUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > limit) throw Runtime::Error("Waited in vain.");
+      Runtime::MainThread::WaitForPost(std::chrono::milliseconds(1));
+      Runtime::MainThread::RunPosted();
+    }
+  }
+
+ protected:
+  static void Trust(const Backend::Server& server) {
+    Runtime::AppSettings::Override("trustedCertificate", server.Certificate());
+  }
+
+  Backend::Server backend;
+};
+
+// Keeps a body, for the test to read once the transfer has ended.
+struct CollectingSink final : Runtime::Http::BodySink {
+  void Write(std::string_view piece) override {
+    if (full) throw Runtime::Error("The disk is full.");
+    body += piece;
+  }
+  void Finish() override { finished = true; }
+
+  Runtime::Bytes body;
+  bool finished = false;
+  bool full = false;
+};
