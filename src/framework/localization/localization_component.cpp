@@ -20,13 +20,16 @@ Language LocalizationComponent::SystemLanguage() const {
 
 void LocalizationComponent::ReadData(const std::string& assetName, Value userData) {
   const auto resources = Entry::Require<ResourceComponent>();
-  const auto onFailure = [this](const std::string& name, LoadResourceStatus, const std::string& message,
-                                const Value& data) { FailRead(name, data, message); };
-  const auto onBytes = [this](const std::string& name, const Bytes& bytes, float, const Value& data) {
-    FinishRead(name, data, [&] { return Helper().ReadBytes(*this, name, bytes); });
+  const unsigned epoch = m_ReadEpoch;
+  const auto onFailure = [this, epoch](const std::string& name, LoadResourceStatus, const std::string& message,
+                                       const Value& data) {
+    if (epoch == m_ReadEpoch) FailRead(name, data, message);
   };
-  const auto onAsset = [this, resources](const std::string& name, const Value& asset, float, const Value& data) {
-    FinishRead(name, data, [&] { return Helper().ReadAsset(*this, name, asset); });
+  const auto onBytes = [this, epoch](const std::string& name, const Bytes& bytes, float, const Value& data) {
+    if (epoch == m_ReadEpoch) FinishRead(name, data, [&] { return Helper().ReadBytes(*this, name, bytes); });
+  };
+  const auto onAsset = [this, epoch, resources](const std::string& name, const Value& asset, float, const Value& data) {
+    if (epoch == m_ReadEpoch) FinishRead(name, data, [&] { return Helper().ReadAsset(*this, name, asset); });
     resources->UnloadAsset(asset);
   };
 

@@ -58,6 +58,8 @@ class LocalizationComponent final : public FrameworkComponent {
 
   // Loads the asset, has the helper read it, unloads it, and fires one of the two events.
   void ReadData(const std::string& assetName, Runtime::Value userData = {});
+  // The reads that are under way will add nothing and fire nothing.
+  void DropPendingReads() { ++m_ReadEpoch; }
   // An error of the helper's is logged, and answered as false.
   bool ParseData(std::string_view text);
 
@@ -85,6 +87,7 @@ class LocalizationComponent final : public FrameworkComponent {
   std::shared_ptr<ILocalizationHelper> m_Helper;
   std::unordered_map<std::string, std::string> m_Strings;
   Language m_Language = Language::Unspecified;
+  unsigned m_ReadEpoch = 0;
 };
 
 }  // namespace Framework
