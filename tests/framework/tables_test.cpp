@@ -1,5 +1,6 @@
 #include "framework/config/config_component.h"
 #include "framework/config/default_config_component.h"
+#include "framework/config/default_config_manager.h"
 #include "framework/data/data_node_component.h"
 #include "framework/localization/localization_component.h"
 #include "framework/resources/resource_component.h"
@@ -59,8 +60,13 @@ TEST_F(TablesTest, TheScriptsTableTrimsAndParsesStrictly) {
   EXPECT_THROW(table->GetInt("Half"), Error);
   EXPECT_EQ(table->GetString("None"), "");
   EXPECT_THAT(app.TakeErrors(), ElementsAre(HasSubstr("config key invalid: None")));
-  EXPECT_FALSE(table->LoadData("1\tWait\t\t6"));
-  EXPECT_FALSE(table->LoadData("1\tShort"));
+
+  const auto manager = Entry::GetModule<IDefaultConfigManager>();
+  EXPECT_FALSE(manager->LoadData("1\tWait\t\t6"));
+  EXPECT_FALSE(manager->LoadData("1\tEarly\t\t1\n2\tPwd\tsecret"));
+  EXPECT_EQ(table->GetInt("Wait") + table->GetInt("Early"), 6);
+  EXPECT_TRUE(app.Logged("Can not parse config line string '2' which column count is invalid."));
+  EXPECT_FALSE(app.Logged("secret"));
 }
 
 TEST_F(TablesTest, SettingsOutliveARestartAndADamagedFileGivesDefaults) {

@@ -24,6 +24,7 @@ bool AddItems(ConfigComponent& config, const pugi::xml_document& document) {
   if (items.empty()) return Refuse("DefaultConfig XML has no Item nodes.");
   items.sort();
   for (const pugi::xpath_node& item : items) {
+    if (!item.node().first_attribute()) continue;
     const std::string key = item.node().attribute("Key").value();
     if (key.empty()) return Refuse("DefaultConfig XML Item is missing Key attribute.");
     if (!config.AddConfig(key, item.node().attribute("Value").value())) {
@@ -35,18 +36,19 @@ bool AddItems(ConfigComponent& config, const pugi::xml_document& document) {
 
 }  // namespace
 
-bool XmlConfigHelper::ParseConfig(ConfigComponent& config, std::string_view text) {
+bool XmlConfigHelper::ParseConfig(ConfigComponent& config, std::string_view text, const Runtime::Value&) {
   pugi::xml_document document;
   const auto parsed = document.load_buffer(text.data(), text.size());
   if (parsed) return AddItems(config, document);
   return Refuse(fmt::format("Can not parse XML config '{}' with exception '{}'.", parsed.offset, parsed.description()));
 }
 
-bool XmlConfigHelper::ParseData(ConfigComponent& config, std::string_view text) {
+bool XmlConfigHelper::ParseData(ConfigComponent& config, std::string_view text, const Runtime::Value&) {
   pugi::xml_document document;
   const auto parsed = document.load_buffer(text.data(), text.size());
   if (parsed) return AddItems(config, document);
-  return Refuse(fmt::format("Can not parse XML config string with exception '{}'.", parsed.description()));
+  return Refuse(
+      fmt::format("Can not parse XML config string with exception '{} at {}'.", parsed.description(), parsed.offset));
 }
 
 REFLECT(XmlConfigHelper, type) { OfferAsHelper(type); }

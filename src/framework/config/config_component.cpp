@@ -16,11 +16,11 @@ void ConfigComponent::Init() {
 
 bool ConfigComponent::ParseConfig(std::string_view text) {
   if (!m_Helper) throw Error("You must set config helper first.");
-  return m_Helper->ParseConfig(*this, text);
+  return m_Helper->ParseConfig(*this, text, {});
 }
 
 bool ConfigComponent::AddConfig(const std::string& name, const std::string& value) {
-  if (name.empty() || HasConfig(name)) return false;
+  if (HasConfig(name)) return false;
   m_Entries[name] = {Parse<bool>(value).value_or(false), Parse<int>(value).value_or(0), Parse<float>(value).value_or(0),
                      value};
   return true;

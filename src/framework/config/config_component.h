@@ -24,7 +24,7 @@ class ConfigComponent final : public FrameworkComponent {
 
   int Count() const { return static_cast<int>(m_Entries.size()); }
   bool HasConfig(const std::string& name) const { return m_Entries.contains(name); }
-  // False when the name is empty or taken.
+  // False when the name is taken.
   bool AddConfig(const std::string& name, const std::string& value);
   bool RemoveConfig(const std::string& name) { return m_Entries.erase(name) > 0; }
   void RemoveAllConfigs() { m_Entries.clear(); }

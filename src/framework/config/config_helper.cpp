@@ -20,7 +20,7 @@ std::vector<ConfigRow> ConfigRow::ReadAll(std::string_view text) {
   return rows;
 }
 
-bool DefaultConfigHelper::ParseConfig(ConfigComponent& config, std::string_view text) {
+bool DefaultConfigHelper::ParseConfig(ConfigComponent& config, std::string_view text, const Value&) {
   for (const ConfigRow& row : ConfigRow::ReadAll(text)) {
     if (!row.IsWellFormed()) {
       Log::Warning("Can not parse config '{}'.", row.number);
@@ -34,7 +34,7 @@ bool DefaultConfigHelper::ParseConfig(ConfigComponent& config, std::string_view 
   return true;
 }
 
-bool DefaultConfigHelper::ParseConfigBytes(ConfigComponent&, std::span<const std::byte>) {
+bool DefaultConfigHelper::ParseConfig(ConfigComponent&, std::span<const std::byte>, const Value&) {
   throw Error("Parsing a configuration from bytes is not implemented.");
 }
 

@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Runtime {
+class Value;
+}
+
 namespace Framework {
 
 class ConfigComponent;
@@ -27,9 +31,9 @@ class DefaultConfigHelper {
  public:
   virtual ~DefaultConfigHelper() = default;
 
-  virtual bool ParseConfig(ConfigComponent& config, std::string_view text);
+  virtual bool ParseConfig(ConfigComponent& config, std::string_view text, const Runtime::Value& userData);
   // There is no binary form: this throws.
-  virtual bool ParseConfigBytes(ConfigComponent& config, std::span<const std::byte> bytes);
+  virtual bool ParseConfig(ConfigComponent& config, std::span<const std::byte> bytes, const Runtime::Value& userData);
 };
 
 }  // namespace Framework

@@ -1,7 +1,8 @@
 #include "framework/config/default_config_component.h"
 
+#include "framework/base/entry.h"
 #include "framework/base/log.h"
-#include "framework/config/config_helper.h"
+#include "framework/config/default_config_manager.h"
 #include "runtime/assets/asset_kind.h"
 #include "runtime/core/error.h"
 #include "runtime/core/numbers.h"
@@ -11,22 +12,8 @@ namespace Framework {
 
 using namespace Runtime;
 
-bool DefaultConfigComponent::LoadData(std::string_view configText) {
-  for (const ConfigRow& row : ConfigRow::ReadAll(configText)) {
-    if (!row.IsWellFormed()) {
-      Log::Warning("Can not parse config line string '{}' which column count is invalid.", Join(row.columns, "\t"));
-      return false;
-    }
-    if (!m_ConfigData.emplace(row.Key(), Trim(row.Text())).second) {
-      Log::Warning("Can not add config with config name '{}' which may be invalid or duplicate.", row.Key());
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string DefaultConfigComponent::GetString(const std::string& key) const {
-  if (const auto entry = m_ConfigData.find(key); entry != m_ConfigData.end()) return entry->second;
+  if (auto value = m_Manager->Find(key)) return std::move(*value);
   Log::Error("config key invalid: {}", key);
   return {};
 }
@@ -45,7 +32,8 @@ bool DefaultConfigComponent::GetBool(const std::string& key) const { return GetP
 
 void DefaultConfigComponent::Awake() {
   FrameworkComponent::Awake();
-  if (m_ConfigAsset) LoadData(m_ConfigAsset->Text());
+  m_Manager = Entry::GetModule<IDefaultConfigManager>();
+  if (m_ConfigAsset) m_Manager->LoadData(m_ConfigAsset->Text());
 }
 
 REFLECT(DefaultConfigComponent, type) {

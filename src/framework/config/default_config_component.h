@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "framework/base/framework_component.h"
@@ -11,12 +10,11 @@ class TextAsset;
 
 namespace Framework {
 
+class IDefaultConfigManager;
+
 // The table of plain texts that the scripts read. It is loaded as the component wakes.
 class DefaultConfigComponent final : public FrameworkComponent {
  public:
-  // A bad line ends the parse; earlier lines stay.
-  bool LoadData(std::string_view configText);
-
   // A missing key is logged, and answers the empty text.
   std::string GetString(const std::string& key) const;
   // These throw when that text does not parse.
@@ -29,12 +27,11 @@ class DefaultConfigComponent final : public FrameworkComponent {
   REFLECTED(DefaultConfigComponent);
 
   void Awake() override;
-  void OnShutdown() override { m_ConfigData.clear(); }
   template <class T>
   T GetParsed(const std::string& key) const;
 
   Runtime::Handle<Runtime::TextAsset> m_ConfigAsset;
-  std::map<std::string, std::string> m_ConfigData;
+  Runtime::Handle<IDefaultConfigManager> m_Manager;
 };
 
 }  // namespace Framework

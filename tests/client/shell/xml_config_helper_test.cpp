@@ -1,3 +1,5 @@
+#include "client/shell/xml_config_helper.h"
+
 #include <gtest/gtest.h>
 
 #include "framework/config/config_component.h"
@@ -18,6 +20,7 @@ TEST(XmlConfigHelperTest, ReadsItemsUpToTheFirstFaultAndNeverQuotesTheText) {
   } cases[] = {
       {"<DefaultConfig><Item Key='a' Value='1'/><Old><Item Key='b'/></Old></DefaultConfig>", 1, nullptr},
       {"<Other><Item Key='a' Value='1'/><Old><Item Key='b'/></Old></Other>", 2, nullptr},
+      {"<A><Item/><Item Key='a' Value='1'/></A>", 1, nullptr},
       {"<DefaultConfig/>", 0, "DefaultConfig XML has no Item nodes."},
       {"<A><Item Key='a' Value='1'/><Item Value='secret'/><Item Key='b'/></A>", 1, "is missing Key attribute."},
       {"<A><Item Key='a' Value='1'/><Item Key='a' Value='secret'/></A>", 1, "config name 'a' which may be invalid"},
@@ -31,6 +34,12 @@ TEST(XmlConfigHelperTest, ReadsItemsUpToTheFirstFaultAndNeverQuotesTheText) {
     EXPECT_EQ(config->GetInt("a", 1), 1);
     EXPECT_TRUE(!each.warning || app.Logged(each.warning));
   }
+
+  Engine::XmlConfigHelper provider;
+  EXPECT_TRUE(provider.ParseData(*config, "<Item Key='c' Value='2.5'/>", {}));
+  EXPECT_EQ(config->GetFloat("c"), 2.5f);
+  EXPECT_FALSE(provider.ParseData(*config, "<Item Key='d' Value='secret'", {}));
+  EXPECT_TRUE(app.Logged("Can not parse XML config string with exception '"));
   EXPECT_FALSE(app.Logged("secret"));
 }
 
