@@ -10,7 +10,8 @@
 #include "runtime/core/event.h"
 
 // The bridge to the application's Java side. No virtual machine is linked: one is loaded by Start, as the "java"
-// settings say, and stays for the life of the process. Main thread only.
+// settings say, and stays until the process exits, which then waits for Java's threads unless they are daemons. Main
+// thread only.
 namespace Runtime::Java {
 
 // Does nothing when it is running. Throws when there is no virtual machine to be had.
