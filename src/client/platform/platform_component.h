@@ -12,7 +12,8 @@
 
 namespace Runtime {
 class Camera;
-}
+class CanvasScaler;
+}  // namespace Runtime
 
 namespace Engine {
 
@@ -52,7 +53,7 @@ class PlatformComponent final : public Framework::FrameworkComponent {
   int GetNotchHeight() const;
   int GetBottomHeight() const;
   std::tuple<float, float> GetTopAndBottomPx() const;
-  // In the units of the UI's canvas.
+  // In the units of the UI's canvas, whose scaler the scene sets; in pixels without one.
   int GetKeyboardHeight() const;
   std::tuple<float, float> GetTopAndBottom() const;
   float ScaleToDesignResolution(float value, bool isHeight) const;
@@ -81,6 +82,8 @@ class PlatformComponent final : public Framework::FrameworkComponent {
   void OpenForceUpdateApp() const {}
 
  private:
+  REFLECTED(PlatformComponent);
+
   void Awake() override;
   void OnPause(bool paused) const;
 
@@ -90,6 +93,7 @@ class PlatformComponent final : public Framework::FrameworkComponent {
   std::string FindDeviceUuid() const;
 
   std::shared_ptr<PlatformBase> m_Platform;
+  Runtime::Handle<Runtime::CanvasScaler> m_CanvasScaler;
   std::string m_Uuid;
   Runtime::Rect m_CamViewPort{0, 0, 1, 1};
   std::map<std::string, Runtime::Action> m_CallBackDic;
