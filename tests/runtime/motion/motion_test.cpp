@@ -332,5 +332,19 @@ TEST_F(MotionTest, ParticlesAndTheirTrailsAreDrawn) {
   EXPECT_EQ(CountPixels(Screenshot(), IsColor(Color::Black())), 200 * 200);
 }
 
+TEST_F(MotionTest, TexturedParticlesSpin) {
+  Screen::SetDisplaySize(200, 200);
+  app.Spawn(R"({"name": "spark", "components": [
+    {"type": "Camera", "m_Orthographic": true, "m_OrthographicSize": 100, "m_NearClip": -1},
+    {"type": "ParticleSystem", "m_Settings": {"rate": 0, "bursts": [[0, 1]], "speed": 0, "size": 40, "spin": 180}},
+    {"type": "ParticleRenderer"}]})");
+  app.Lua().Globals().Set("picture", PaintTexture({"RG"}));
+  Run("find('spark', 'ParticleRenderer').Texture = picture");
+  for (const Color left : {Color::Green(), Color::Red()}) {
+    Quarters(4);
+    EXPECT_THAT(Screenshot().Pixel(90, 100), IsColor(left));
+  }
+}
+
 }  // namespace
 }  // namespace Runtime
