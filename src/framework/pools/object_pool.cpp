@@ -117,7 +117,15 @@ void ObjectPoolComponent::ForEachPool(void (ObjectPool::*operation)()) {
   }
 }
 
+REFLECT(ObjectPool::Settings, type) {
+  type.SavedAndField("AutoReleaseInterval", &ObjectPool::Settings::autoReleaseInterval);
+  type.SavedAndField("Capacity", &ObjectPool::Settings::capacity);
+  type.SavedAndField("ExpireTime", &ObjectPool::Settings::expireTime);
+  type.SavedAndField("Priority", &ObjectPool::Settings::priority);
+}
+
 REFLECT(ObjectPool, type) {
+  type.Property("Settings", &ObjectPool::GetSettings, &ObjectPool::SetSettings);
   type.Property("Count", &ObjectPool::Count);
   type.Method("Release", &ObjectPool::Release);
   type.Method("ReleaseAllUnused", &ObjectPool::ReleaseAllUnused);
