@@ -8,6 +8,7 @@
 #include "framework/events/event_component.h"
 #include "framework/pools/instance_pool.h"
 #include "framework/resources/resource_component.h"
+#include "runtime/core/scoped.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/render/camera.h"
 #include "runtime/scene/rect_transform.h"
@@ -35,7 +36,9 @@ void UIComponent::OnModuleUpdate(float seconds, float realSeconds) {
     if (form) form->OnRecycle();
     if (form) InstancePool()->Unspawn(form->GetGameObject());
   }
-  for (const Handle<UIGroup>& group : std::vector(m_Groups)) group->Update(seconds, realSeconds);
+  for (const Handle<UIGroup>& group : std::vector(m_Groups)) {
+    if (group) group->Update(seconds, realSeconds);
+  }
 }
 
 void UIComponent::OnShutdown() {
@@ -113,7 +116,11 @@ void UIComponent::OnLoaded(int serialId, const Value& asset, float duration) {
 Handle<UIForm> UIComponent::MakeForm(const Request& request, const Value& asset) {
   const auto instance =
       SpawnInstance(*InstancePool(), request.assetName, asset, request.group->Helper()->GetTransform());
-  const auto form = m_FormHelper->CreateUIForm(*instance, *request.group, request.userData);
+  Handle<UIForm> form;
+  const ScopeExit discarding([&] {
+    if (!form) Destroy(instance);
+  });
+  form = m_FormHelper->CreateUIForm(*instance, *request.group, request.userData);
   if (!form) throw Error("Can not create UI form in UI form helper.");
   return form;
 }

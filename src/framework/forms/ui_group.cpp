@@ -66,6 +66,8 @@ void UIGroup::Refresh() {
 }
 
 void UIGroup::Update(float seconds, float realSeconds) {
+  // A form that has been destroyed rather than closed no longer covers the others.
+  if (std::erase_if(m_Forms, [](const Handle<UIForm>& form) { return !form; }) > 0) Refresh();
   for (const Handle<UIForm>& form : GetAllUIForms()) {
     if (form && !form->m_Paused) form->OnUpdate(seconds, realSeconds);
   }

@@ -16,6 +16,8 @@ Handle<GameObject> SpawnInstance(ObjectPool& pool, const std::string& assetName,
   const Action unload(resources, [resources, asset] { resources->UnloadAsset(asset); });
   if (const auto idle = pool.Spawn(assetName).As<GameObject>()) {
     unload();
+    // Its last user may have moved it.
+    idle->GetTransform()->SetParent(parent, false);
     return idle;
   }
   const auto original = asset.AsObject<GameObject>();

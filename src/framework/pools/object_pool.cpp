@@ -61,7 +61,8 @@ void ObjectPool::ReleaseDownTo(int capacity) {
     return !item.object || Time::Real() - item.lastUsed >= m_Settings.expireTime;
   };
   std::vector<Item> idle;
-  std::ranges::copy_if(m_Items, std::back_inserter(idle), [](const Item& item) { return !item.inUse && !item.locked; });
+  std::ranges::copy_if(m_Items, std::back_inserter(idle),
+                       [](const Item& item) { return !item.object || (!item.inUse && !item.locked); });
   std::ranges::sort(idle, {},
                     [&](const Item& item) { return std::tuple(!isSpent(item), item.priority, item.lastUsed); });
 

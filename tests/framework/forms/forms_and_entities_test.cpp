@@ -1,3 +1,4 @@
+#include "framework/base/helper.h"
 #include "framework/entities/entity_component.h"
 #include "framework/forms/ui_component.h"
 #include "framework/resources/resource_component.h"
@@ -47,6 +48,11 @@ class Actor final : public EntityLogic {
   void OnDetached(Handle<EntityLogic>, const Value&) override { Tell("detached"); }
 };
 
+class RefusingHelper final : public DefaultUIFormHelper {
+  Handle<UIForm> CreateUIForm(GameObject&, UIGroup&, const Value&) override { return nullptr; }
+};
+
+REFLECT(RefusingHelper, type) { OfferAsHelper(type); }
 REFLECT(Page, type) {}
 REFLECT(Actor, type) {}
 
@@ -108,8 +114,9 @@ TEST_F(InstancesTest, AFormThatFailsOrIsClosedEarlyLeavesNothing) {
   s_Reactions["open5"] = [&] { ui->CloseUIForm(5); };
   s_Reactions["close5"] = [] { throw Error("broken"); };
   ui->OpenUIForm(kPage, "Normal");
+  EXPECT_EQ(Settle(), "init4 recycle4 ");
   ui->OpenUIForm(kPage, "Normal");
-  EXPECT_EQ(Settle(), "init4 init5 open5 close5 recycle4 recycle5 ");
+  EXPECT_EQ(Settle(), "open5 close5 recycle5 ");
   EXPECT_TRUE(failed->size() == 2 && opened->size() == 1);
   EXPECT_THAT(app.TakeErrors(), ElementsAre("UI form '[5]Assets/Main/page.prefab' OnClose with exception 'broken'."));
   EXPECT_FALSE(ui->InstanceRoot()->GetComponentInChildren<Page>());
@@ -118,6 +125,28 @@ TEST_F(InstancesTest, AFormThatFailsOrIsClosedEarlyLeavesNothing) {
   Entry::Require<ResourceComponent>()->UnloadUnusedAssets();
   app.Step();
   EXPECT_LE(Object::LiveCount(), before + 1);  // the resource component's loader
+}
+
+TEST_F(InstancesTest, AFormThatIsDestroyedWakesThoseBelowAndLeavesThePool) {
+  ui->OpenUIForm(kPage, "Normal");
+  ui->OpenUIForm(kPage, "Normal", 0, true);
+  Settle();
+  Destroy(ui->GetUIForm(2)->GetGameObject());
+  EXPECT_EQ(Settle(), "resume1 reveal1 ");
+  pools->Release();
+  EXPECT_EQ(ui->InstancePool()->Count(), 1);
+}
+
+TEST_F(InstancesTest, AnInstanceThatTheHelperRefusesDoesNotStayOnTheScreen) {
+  DestroyImmediate(ui);
+  ui = app.Spawn(R"({"name": "UI", "components": [
+    {"type": "UIComponent", "m_UIFormHelperTypeName": "RefusingHelper", "m_UIGroups": [{"Name": "Normal"}]}]})")
+           ->GetComponent<UIComponent>();
+  const auto failed = Record<OpenUIFormFailureEventArgs>();
+  ui->OpenUIForm(kPage, "Normal");
+  Settle();
+  EXPECT_EQ(failed->size(), 1u);
+  EXPECT_FALSE(ui->GetComponentInChildren<Page>(true));
 }
 
 TEST_F(InstancesTest, EntitiesGoDownWithTheirParentAndAreRecycledOnRequest) {
@@ -131,7 +160,7 @@ TEST_F(InstancesTest, EntitiesGoDownWithTheirParentAndAreRecycledOnRequest) {
   EXPECT_EQ(failed->at(0).entityId, 3);
   EXPECT_THROW(entities->ShowEntity<Actor>(1, kPage, "Default"), Error);
 
-  entities->AttachEntity(2, 1);
+  app.Lua().DoString("Entities:AttachEntity(2, 1)");
   const auto child = entities->GetEntity(2)->GetTransform();
   EXPECT_EQ(child->Parent(), entities->GetEntity(1)->GetTransform());
   EXPECT_THROW(entities->AttachEntity(1, 2), Error);
@@ -141,8 +170,12 @@ TEST_F(InstancesTest, EntitiesGoDownWithTheirParentAndAreRecycledOnRequest) {
   entities->FlushRecycleQueue();
   EXPECT_EQ(std::exchange(s_Diary, ""), "detached1 hide2 hide1 recycle2 recycle1 ");
   EXPECT_EQ(child->Parent(), entities->GetEntityGroup("Default")->GetTransform());
-  entities->ShowEntity<Actor>(7, kPage, "Default");
-  EXPECT_EQ(Settle(), "show7 ");
+
+  // Wherever a pooled instance has been left, it shows in its group.
+  child->SetParent(nullptr);
+  for (const int id : {7, 8}) entities->ShowEntity<Actor>(id, kPage, "Default");
+  EXPECT_EQ(Settle(), "show7 show8 ");
+  EXPECT_EQ(child->Parent(), entities->GetEntityGroup("Default")->GetTransform());
 }
 
 }  // namespace
