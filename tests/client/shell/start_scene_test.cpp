@@ -42,8 +42,9 @@ TEST_P(StartSceneTest, ARestartBringsEveryComponentBackAndLeavesAsManyObjects) {
 
   EXPECT_TRUE(Entry::Require<ResourceComponent>()->ShouldVerifyResourceByDecryptThenCrc());
   EXPECT_EQ(app.LuaError(R"(
-    for name in ([[Base Config DataNode DataTable Debugger DefaultConfig Download Event FileSystem Fsm Localization
-                   Network ObjectPool Procedure ReferencePool Resource Scene Setting Sound WebRequest]]):gmatch("%a+") do
+    for name in ([[Base Config DataNode DataTable Debugger DefaultConfig Download Entity Event FileSystem Fsm
+                   Localization Network ObjectPool Procedure ReferencePool Resource Scene Setting Sound UI
+                   WebRequest]]):gmatch("%a+") do
       assert(Host.Framework.Entry.GetComponent(Host.Framework[name .. "Component"]), name)
     end
     assert(Host.Framework.Entry.GetComponent(Host.Framework.SoundComponent):HasSoundGroup("Voice"))
