@@ -4,6 +4,7 @@
 
 #include "runtime/core/console.h"
 #include "runtime/core/scoped.h"
+#include "runtime/core/secrets.h"
 #include "runtime/lua/binding.h"
 
 extern "C" int luaopen_cjson(lua_State* lua);
@@ -200,7 +201,7 @@ void Environment::Fail(const ScriptError& error) {
   thread_local bool s_Reporting = false;
   if (!s_Reporting) {
     const ScopedValue reporting(s_Reporting, true);
-    Guarded([&] { m_ErrorHandler(*this, message); });
+    Guarded([&] { m_ErrorHandler(*this, Secrets::Masked(message)); });
   }
   if (original) std::rethrow_exception(original);
   throw error;

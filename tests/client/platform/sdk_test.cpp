@@ -238,9 +238,14 @@ TEST_F(SdkTest, LinksReachReadyScriptsWholeAndNeverTheLog) {
   Application::On().deepLink.Raise(link);
   EXPECT_EQ(TakeHeard(), "link(" + link + ")");
 
-  RunInScripts("SignIn.onDeepLink = error");
+  std::string hooked;
+  GamePlay::GameMain::Lua->GetLuaEnv()->SetErrorHandler([&](auto&, const std::string& message) { hooked += message; });
+  RunInScripts("SignIn.onDeepLink = function(url) kept = url error('refused ' .. url, 0) end");
   Application::On().deepLink.Raise(link);
   EXPECT_THAT(app.TakeErrors(), ElementsAre(HasSubstr("ForwardOAuthDeepLinkToLua failed: ")));
+  EXPECT_FALSE(Guarded([] { RunInScripts("error(', later ' .. kept, 0)"); }));
+  EXPECT_EQ(hooked, "refused zuvi://in#<query len=28>, later zuvi://in#<query len=28>");
+  EXPECT_THAT(app.TakeErrors(), ElementsAre(", later zuvi://in#<query len=28>"));
   RunInScripts("SignIn.onDeepLink = nil");
   Application::On().deepLink.Raise(link);
   EXPECT_EQ(RunInScripts("return __zuvi_oauth_url == nil"), "True");

@@ -10,6 +10,7 @@
 #include "client/telemetry/devlog/log_helper.h"
 #include "client/telemetry/devlog/log_message_builder.h"
 #include "client/telemetry/devlog/log_service_discovery.h"
+#include "runtime/core/secrets.h"
 #include "runtime/os/app_settings.h"
 #include "runtime/os/device.h"
 #include "tests/framework/framework_test.h"
@@ -151,6 +152,17 @@ TEST_F(DeveloperLogTest, LinesReachTheAnnouncedServerAndSurviveItsHangUp) {
   EXPECT_TRUE(app.Logged("[LogComponent] Log connection is already disabled"));
   app.StepSeconds(6);
   EXPECT_FALSE(log->IsConnected());
+}
+
+TEST_F(DeveloperLogTest, SecretsAreMaskedOnTheirWayToTheServer) {
+  Launch(true);
+  log->AddServer("127.0.0.1", server.port);
+  log->Connect();
+  AwaitConnection();
+  Secrets::Conceal("code=1", "<short>");
+  Secrets::Conceal("code=12", "<long>");
+  Log::Warning("code=12 and code=1");
+  EXPECT_EQ(server.NextLine(), "2 <long> and <short>");
 }
 
 TEST_F(DeveloperLogTest, RefusingServerIsPassedOver) {

@@ -3,6 +3,7 @@
 #include "client/scripting/lua_component.h"
 #include "client/shell/game_main.h"
 #include "framework/base/log.h"
+#include "runtime/core/secrets.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/application.h"
 
@@ -79,12 +80,13 @@ void ThirdPartyLoginSDKService::ForwardOAuthDeepLinkToLua(const std::string& url
   Log::Info("{} ForwardOAuthDeepLinkToLua -> Lua {}", LOG_TAG, masked);
   const auto environment = GameMain::Lua->GetLuaEnv();
   if (!environment) return Log::Warning("{} GetLuaEnv returned null, skip deep link. {}", LOG_TAG, masked);
+  // A script may well quote the link, in an error or a log line, now or when its token request has failed.
+  Secrets::Conceal(url, masked);
   try {
     environment->Globals().Set(UrlGlobal, url);
     environment->DoString(HandOverChunk, "oauth_deeplink");
   } catch (const std::exception& error) {
-    // A script's error may well quote the link.
-    Log::Error("{} ForwardOAuthDeepLinkToLua failed: {}", LOG_TAG, ReplaceAll(error.what(), url, masked));
+    Log::Error("{} ForwardOAuthDeepLinkToLua failed: {}", LOG_TAG, error.what());
   }
 }
 

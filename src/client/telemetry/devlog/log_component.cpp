@@ -4,6 +4,7 @@
 #include "client/telemetry/devlog/log_message_builder.h"
 #include "client/telemetry/devlog/log_service_discovery.h"
 #include "runtime/core/console.h"
+#include "runtime/core/secrets.h"
 #include "runtime/os/app_settings.h"
 #include "runtime/reflect/reflect.h"
 
@@ -23,7 +24,8 @@ bool HasOptedIn() { return AppSettings::Bool("devLog.enabled"); }
 bool LogComponent::SendLog(std::string_view message, uint32_t logLevel) {
   if (!m_IsLogConnectionEnabled || !m_ConnectionManager || !m_ServiceDiscovery) return false;
   SeekConnection();
-  return IsConnected() && m_ConnectionManager->SendData(LogMessageBuilder::BuildLogMessage(message, logLevel));
+  if (!IsConnected()) return false;
+  return m_ConnectionManager->SendData(LogMessageBuilder::BuildLogMessage(Secrets::Masked(message), logLevel));
 }
 
 void LogComponent::StartLogConnection(Action onConnectionSuccess) {
