@@ -3,6 +3,7 @@
 #include "client/foundation/json_facade.h"
 #include "client/platform/platform_base.h"
 #include "client/scripting/lua_component.h"
+#include "client/services/cameras/camera_manager.h"
 #include "client/shell/game_main.h"
 #include "framework/base/log.h"
 #include "runtime/core/numbers.h"
@@ -157,8 +158,7 @@ int PlatformComponent::GetBottomHeight() const { return Backend().GetBottomHeigh
 std::tuple<float, float> PlatformComponent::GetTopAndBottomPx() const { return {GetNotchHeight(), GetBottomHeight()}; }
 
 int PlatformComponent::GetKeyboardHeight() const {
-  const bool byHeight = m_CanvasScaler && m_CanvasScaler->MatchWidthOrHeight() >= 0.5f;
-  return RoundToInt(ScaleToDesignResolution(static_cast<float>(Backend().GetKeyboardHeight()), byHeight));
+  return RoundToInt(CameraManager::Instance()->GetScaled(static_cast<float>(Backend().GetKeyboardHeight())));
 }
 
 std::tuple<float, float> PlatformComponent::GetTopAndBottom() const {
@@ -167,8 +167,9 @@ std::tuple<float, float> PlatformComponent::GetTopAndBottom() const {
 }
 
 float PlatformComponent::ScaleToDesignResolution(float value, bool isHeight) const {
-  if (!m_CanvasScaler) return value;
-  const Vector2 reference = m_CanvasScaler->ReferenceResolution();
+  const auto scaler = CameraManager::Instance()->GetCanvasScaler();
+  if (!scaler) return value;
+  const Vector2 reference = scaler->ReferenceResolution();
   return (isHeight ? reference.y / Screen::Size().y : reference.x / Screen::Size().x) * value;
 }
 
@@ -226,7 +227,6 @@ void PlatformComponent::TrackEvent(const std::string& eventType, const std::stri
 REFLECT(PlatformComponent, type) {
   using Self = PlatformComponent;
   using Text = const std::string&;
-  type.Saved("m_CanvasScaler", &Self::m_CanvasScaler);
   type.Method("Init", &Self::Init);
   type.Method("Quit", &Self::Quit);
   type.Method("GetDeviceUuid", &Self::GetDeviceUuid);

@@ -12,8 +12,7 @@
 
 namespace Runtime {
 class Camera;
-class CanvasScaler;
-}  // namespace Runtime
+}
 
 namespace Engine {
 
@@ -53,7 +52,7 @@ class PlatformComponent final : public Framework::FrameworkComponent {
   int GetNotchHeight() const;
   int GetBottomHeight() const;
   std::tuple<float, float> GetTopAndBottomPx() const;
-  // In the units of the UI's canvas, whose scaler the scene sets; in pixels without one.
+  // In the units of the UI's canvas; in pixels while that has no scaler.
   int GetKeyboardHeight() const;
   std::tuple<float, float> GetTopAndBottom() const;
   float ScaleToDesignResolution(float value, bool isHeight) const;
@@ -93,7 +92,6 @@ class PlatformComponent final : public Framework::FrameworkComponent {
   std::string FindDeviceUuid() const;
 
   std::shared_ptr<PlatformBase> m_Platform;
-  Runtime::Handle<Runtime::CanvasScaler> m_CanvasScaler;
   std::string m_Uuid;
   Runtime::Rect m_CamViewPort{0, 0, 1, 1};
   std::map<std::string, Runtime::Action> m_CallBackDic;

@@ -143,10 +143,10 @@ TEST_F(AndroidTest, CallsReachTheHost) {
 
 TEST_F(AndroidTest, SizesAreScaledToTheCanvas) {
   Screen::SetDisplaySize(1000, 2400);
-  const auto platform = app.Spawn(R"({"components": [{"type": "PlatformComponent", "m_CanvasScaler": {"ref": "UI"}}],
-      "children": [{"name": "UI", "rect": {}, "components": [{"type": "CanvasScaler"}]}]})")
-                            ->GetComponent<PlatformComponent>();
-  platform->GetComponentInChildren<CanvasScaler>()->SetReferenceResolution({500, 1920});
+  const auto platform = NewPlatform();
+  const auto ui = app.Spawn(R"({"components": [{"type": "UIComponent"}],
+      "children": [{"name": "Root", "rect": {}, "components": [{"type": "CanvasScaler"}]}]})");
+  ui->GetComponentInChildren<CanvasScaler>()->SetReferenceResolution({500, 1920});
   host.Answer("getNotchHeight", "96");
   host.Answer("getBottomHeight", "48");
   EXPECT_THAT(platform->GetTopAndBottom(), testing::FieldsAre(testing::FloatEq(76.8f), testing::FloatEq(38.4f)));
