@@ -9,6 +9,12 @@
 #include "client/telemetry/metrics/network_metrics_failure.h"
 #include "framework/base/framework_component.h"
 
+namespace Framework {
+struct WebRequestFailureEventArgs;
+struct WebRequestStartEventArgs;
+struct WebRequestSuccessEventArgs;
+}  // namespace Framework
+
 namespace Engine {
 
 class INetworkMetricsUploader;
@@ -55,6 +61,10 @@ class NetworkMonitorComponent final : public Framework::FrameworkComponent {
 
   void Awake() override;
   void Start() override;
+
+  void OnWebRequestStart(const Framework::WebRequestStartEventArgs& start);
+  void OnWebRequestSuccess(const Framework::WebRequestSuccessEventArgs& success);
+  void OnWebRequestFailure(const Framework::WebRequestFailureEventArgs& failure);
 
   void Begin(ActiveRequests& requests, int id, ActiveRequest request) const;
   void End(ActiveRequests& requests, int id, const Ending& ending) const;
