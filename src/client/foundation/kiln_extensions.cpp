@@ -3,13 +3,19 @@
 #include <deque>
 #include <ranges>
 
+#include "client/foundation/constants.h"
 #include "client/foundation/utils/objects.h"
+#include "client/shell/game_main.h"
+#include "client/shell/preload_resource_component.h"
 #include "runtime/motion/particles/particle_system.h"
 #include "runtime/motion/shortcuts/ui_tweens.h"
+#include "runtime/motion/tween_animation.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/render/material.h"
 #include "runtime/scene/rect_transform.h"
 #include "runtime/scene/template.h"
 #include "runtime/toolkit/canvas/canvas_group.h"
+#include "runtime/toolkit/graphics/image.h"
 
 namespace Engine::KilnExtensions {
 
@@ -22,6 +28,11 @@ constexpr int kHideInHierarchy = 1;
 void DetachAndDestroy(Handle<Transform> child) {
   Destroy(child);
   if (child) child->SetParent(nullptr);
+}
+
+Handle<Material> MaterialOrDefault(bool wanted, std::string_view name) {
+  const auto preloaded = GamePlay::GameMain::PreloadResource.Get();
+  return wanted && preloaded ? preloaded->GetMaterial(name) : Material::DefaultUi();
 }
 
 }  // namespace
@@ -104,6 +115,18 @@ TweenPtr FadeCanvasGroup(Transform& transform, float alpha, float duration, int 
   if (!group) return nullptr;
   if (initialAlpha >= 0) group->SetAlpha(initialAlpha);
   return TweenFade(*group, alpha, duration)->SetLoops(loops, LoopType::Yoyo)->SetEase(ease);
+}
+
+void OnComplete(TweenAnimation& animation, Action call) { animation.Completed.Add(std::move(call)); }
+
+void Clear(TweenAnimation& animation) { animation.Completed.Clear(); }
+
+void SetGray(Image& image, bool gray) {
+  image.SetMaterial(MaterialOrDefault(gray, GamePlay::Constants::PreloadResourceNames::UIGrayMat));
+}
+
+void SetMask(Image& image, bool mask) {
+  image.SetMaterial(MaterialOrDefault(mask, GamePlay::Constants::PreloadResourceNames::UIMaskMat));
 }
 
 REFLECT_STATICS("Engine.KilnExtensions", type) { type.Static("GetFullTransformPath", &GetFullTransformPath); }

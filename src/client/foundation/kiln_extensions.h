@@ -7,6 +7,12 @@
 #include "runtime/motion/tween.h"
 #include "runtime/scene/transform.h"
 
+namespace Runtime {
+class Image;
+class Material;
+class TweenAnimation;
+}  // namespace Runtime
+
 // Operations on the runtime's types, which scripts call as methods of the first parameter. One that takes a Handle
 // accepts a destroyed object.
 namespace Engine::KilnExtensions {
@@ -46,5 +52,13 @@ void SetTopmost(Handle<Transform> transform);
 // Back and forth. Null without a canvas group. A negative `initialAlpha` keeps the group's.
 Runtime::TweenPtr FadeCanvasGroup(Transform& transform, float alpha, float duration, int loops = -1,
                                   Runtime::Ease ease = Runtime::Ease::Linear, float initialAlpha = -1);
+
+// Adds a listener of its completion, and removes them all.
+void OnComplete(Runtime::TweenAnimation& animation, Runtime::Action call);
+void Clear(Runtime::TweenAnimation& animation);
+
+// With a preloaded material. While that has not loaded, the image looks as it does without.
+void SetGray(Runtime::Image& image, bool gray);
+void SetMask(Runtime::Image& image, bool mask);
 
 }  // namespace Engine::KilnExtensions

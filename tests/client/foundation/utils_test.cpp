@@ -1,7 +1,9 @@
 #include "client/foundation/effects/curve_controlled_effect.h"
 #include "client/foundation/effects/rotate_object.h"
 #include "client/foundation/event_util.h"
+#include "client/foundation/utils/texts.h"
 #include "client/foundation/zwsp_line_break_util.h"
+#include "runtime/os/clipboard.h"
 #include "runtime/scene/transform.h"
 #include "runtime/toolkit/events/event_system.h"
 #include "tests/framework/framework_test.h"
@@ -93,6 +95,36 @@ TEST_F(UtilsTest, AListenerReplacesOnlyItsOwnersEarlierOne) {
   EventUtil::RemoveListener(object, "ping");
   EventUtil::FireListener("ping", 2);
   EXPECT_EQ(heard, "click 112");
+}
+
+TEST_F(UtilsTest, PathsHashesAndNumbersAreSpeltAsStoredFilesAndScreensExpect) {
+  Expect({
+      "Utils.GetUrlHash('abc') == '418632AA' and Utils.GetUrlHash('') == '162A16FE'",
+      "Utils.GetUIAsset('Main/a') == 'Assets/Main/Prefab/UI/Main/a.prefab'",
+      "Utils.GetSpriteAsset('//a.png') == 'Assets/Main/Sprite/a.png' and Utils.GetSpriteAsset(nil):find('/.png$') ~= "
+      "nil",
+      "Utils.ToKMValue(99999, 0) == '99999' and Utils.ToKMValue(-123456, 0) == '-123K' and Utils.ToKMValue(1e7, 0) == "
+      "'10M'",
+      "Utils.ToKMValue(1234567, 1) == '1234K' and Utils.ToKMValue(-123456, 2) == '-123,456' and Utils.ToKMValue(1e6) "
+      "== '1000000'",
+      "#Utils.GenerateGUID() == 24 and Utils.GenerateGUID() ~= Utils.GenerateGUID()",
+      "not pcall(Utils.IO.WriteFile, Utils.GetImageCachePath('a'), 'x')",
+      "Utils.EnsureFilePath(Utils.GetImageCachePath('a')) == nil and Utils.IO.WriteFile(Utils.GetImageCachePath('a'), "
+      "'x')",
+  });
+}
+
+TEST_F(UtilsTest, TextsAreSplitShortenedAndFollowed) {
+  using namespace Utils::String;
+  EXPECT_EQ(SplitToIntArray("1,,2"), std::nullopt);
+  EXPECT_EQ(SplitToIntArray("1,,2", Texts{","}), std::vector({1, 2}));
+  EXPECT_THROW(SplitToFloatArray("1,,2"), Error);
+  EXPECT_EQ(SplitToVector3("1.5、2;3;x", ";、"), Vector3(1.5f, 2, 3));
+  EXPECT_EQ(GetShortString("ab😀", 3) + GetShortString("abc", 3), "ab...abc");
+  EXPECT_EQ(Utils::Json::EscapeJson("\\n\"\n"), R"(\\n\"\n)");
+  for (const char* data : {"copied~x", "a~b~0"})
+    Utils::Link::LinkClick(Utils::Link::ELinkType::AnnouncementCopy, data, {});
+  EXPECT_EQ(Clipboard::Text(), "copied");
 }
 
 TEST(ZwspLineBreakUtilTest, RunsOfTextBecomeUnbreakable) {

@@ -1,13 +1,12 @@
+#include "tests/client/lua_host.h"
+
 #include "client/scripting/lua_behaviour.h"
-#include "client/scripting/lua_component.h"
 #include "client/scripting/lua_enum_selector.h"
 #include "client/scripting/lua_object_binder.h"
 #include "client/services/localisation/loc.h"
-#include "framework/resources/resource_component.h"
+#include "framework/entities/entity_component.h"
 #include "runtime/reflect/shape.h"
 #include "runtime/scene/template.h"
-#include "tests/framework/framework_test.h"
-#include "tests/support/packed_content.h"
 
 namespace Engine {
 namespace {
@@ -17,82 +16,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
-
-using Assets = std::map<std::string, std::string>;
-
-const Assets kScripts = {
-    {"Lua/Entry.lua.txt", R"(
-      pb, diary = require "pb", require "Util.Diary"
-      ProtoManager = { loadProto = function(text) pb.load(text) diary.note "proto" end,
-                       loadMap = function(text) diary.note(require("cjson").decode(text).route) end }
-      Hotfix = { Inject = diary.noting "inject", Dispose = function() Host.GamePlay.LuaLog.Info "disposed" end }
-      LuaManager = { OnInit = diary.noting "init", Update = function(self, seconds) elapsed = seconds end }
-      Loc = { onLanguageChanged = diary.note }
-      PushManager = { onRegisterToken = diary.note }
-      EventId = { Ready = 7 })"},
-    {"Lua/Util/Diary.lua.txt",
-     "\xEF\xBB\xBF"
-     R"(
-      local diary = { text = "" }
-      function diary.note(entry) diary.text = diary.text .. entry .. " " end
-      function diary.noting(entry) return function() diary.note(entry) end end
-      return diary)"},
-    {"Lua/Blinker.lua.txt", R"(
-      diary.note "run"
-      Blinker = { Awake = diary.noting "awake", OnEnable = diary.noting "on", OnDisable = diary.noting "off",
-                  OnDestroy = diary.noting "gone", Update = diary.noting "update" }
-      function Blinker:SetData(data) diary.note(data[1]) end
-      function Blinker:New(host) return setmetatable({}, { __index = self }) end)"},
-    {"Protos/GameProtos.proto.txt", "syntax = \"proto3\";\r\nmessage Ping { int32 n = 1; }"},
-    {"Protos/SpecProtos.proto.txt", "syntax = \"proto3\";\nmessage Row { string name = 1; }"},
-    {"Configs/routeMap.json", R"({"route": "map"})"},
-};
-
-// An application with the scripts above, less or other than `changes` say: an empty text takes the file away.
-class LuaHost {
- public:
-  explicit LuaHost(const std::string& mode, Assets changes = {}) : app(Pack(mode, std::move(changes))) {
-    app.Spawn(
-        R"({"components": [{"type": "BaseComponent"}, {"type": "EventComponent"}, {"type": "ResourceComponent"}]})");
-    bool listed = mode == "editor";
-    if (!listed) Framework::Entry::GetComponent<Framework::ResourceComponent>()->InitResources([&] { listed = true; });
-    app.StepUntil([&] { return listed; });
-  }
-
-  // Answers whether it got ready.
-  bool Start() {
-    std::optional<bool> outcome;
-    lua = GameObject::Make("Lua")->AddComponent<LuaComponent>();
-    lua->Init([&] { outcome = true; }, [&] { outcome = false; });
-    app.StepUntil([&] { return outcome.has_value(); });
-    return *outcome;
-  }
-
-  Value Evaluate(std::string_view expression) {
-    return lua->GetLuaEnv()->DoString(fmt::format("return {}", expression))[0];
-  }
-  std::string TakeDiary() {
-    return lua->GetLuaEnv()->DoString("local text = diary.text diary.text = '' return text")[0].ToString();
-  }
-
- private:
-  Testing::TestApp::Setup Pack(const std::string& mode, Assets assets) {
-    assets.insert(kScripts.begin(), kScripts.end());
-    for (const auto& [path, text] : assets) {
-      if (!text.empty()) m_Content.AddAsset(path, text);
-    }
-    for (const char* bundle : {"Lua", "Protos", "Configs"})
-      m_Content.AddBundle(bundle, LoadType::LoadFromMemoryAndDecrypt);
-    m_Content.Pack();
-    return {.app = mode == "editor" ? m_Content.Content() : m_Content.Package(), .settings = {{"mode", mode}}};
-  }
-
-  Testing::PackedContent m_Content;
-
- public:
-  Testing::TestApp app;
-  Handle<LuaComponent> lua;
-};
+using Testing::LuaHost;
 
 class LuaHostModeTest : public testing::TestWithParam<std::string> {};
 
@@ -165,6 +89,34 @@ TEST(LuaHostTest, BehavioursShareTheirClassAndForwardTheirHooks) {
 
   host.app.Spawn(R"({"name": "bare", "components": [{"type": "LuaBehaviour"}]})");
   EXPECT_THAT(host.app.TakeErrors(), ElementsAre("textAsset is null:bare(Clone)"));
+}
+
+TEST(LuaHostTest, EntitiesForwardTheirLifeToTheirScript) {
+  LuaHost host("editor", {{"hero.prefab", R"({"components": [{"type": "LuaObjectBinder"}]})"}});
+  host.app.Spawn(R"({"components": [{"type": "ObjectPoolComponent"},
+                                    {"type": "EntityComponent", "m_EntityGroups": [{"Name": "Default"}]}]})");
+  ASSERT_TRUE(host.Start());
+  host.TakeDiary();
+  const auto run = [&](std::string_view chunk) {
+    host.lua->GetLuaEnv()->DoString(chunk);
+    host.app.StepUntilIdle();
+    return host.TakeDiary();
+  };
+  EXPECT_EQ(run(R"(
+    EntityManager = { GetEntityLogic = function(_, name, logic)
+      entity = logic
+      return setmetatable({ OnUpdate = function() end, InternalSetVisible = function() end },
+                          { __index = function(_, hook) return diary.noting(name .. hook) end })
+    end }
+    Show, Entities, hero = Host.GamePlay.EntityExt.ShowEntity, Host.GamePlay.GameMain.Entity, "Assets/Main/hero.prefab"
+    Show("a", hero, {}, "Default", 5))"),
+            "aBind aSetLuaParams aOnInit aSetLuaParams aOnShow ");
+  EXPECT_EQ(run("entity:SetPosition(1, 2, 3) entity:MovePosition(0, 1, 0) diary.note(select(2, entity:GetPosition())) "
+                "Entities:HideEntity(5)"),
+            "3.0 aOnHide aOnRecycle ");
+  EXPECT_EQ(run("Show('b', hero, Host.Runtime.ValueMap{ stage = 1 })"), "bSetParams bOnShow ");
+  EXPECT_EQ(run("Show('c', hero) Host.Runtime.Object.Destroy(entity.GameObject)"), "bOnDestroy cBind cOnInit cOnShow ");
+  EXPECT_THAT(host.app.TakeErrors(), IsEmpty());
 }
 
 TEST(LuaBindingsTest, ABinderListsItsObjectsAndReportsADoubledName) {
