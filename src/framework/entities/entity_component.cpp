@@ -192,12 +192,18 @@ std::vector<Handle<Entity>> EntityComponent::GetAllLoadedEntities() const {
 
 void EntityComponent::AttachEntity(int childId, int parentId, Handle<Transform> parentTransform,
                                    const Value& userData) {
-  Detach(Shown(childId), userData);
+  const auto check = [&] {
+    for (const Entity* above = &Shown(parentId); above; above = above->m_Parent.Get()) {
+      if (above == &Shown(childId)) throw Error("Entity '{}' cannot be attached below itself.", childId);
+    }
+  };
+  // First so that a refused call changes nothing, and again because the hooks of detaching may change anything.
+  check();
+  DetachEntity(childId, userData);
+  check();
+
   Entity& child = Shown(childId);
   Entity& parent = Shown(parentId);
-  for (const Entity* above = &parent; above; above = above->m_Parent.Get()) {
-    if (above == &child) throw Error("Entity '{}' cannot be attached below itself.", childId);
-  }
   if (!parentTransform) parentTransform = parent.GetTransform();
   child.m_Parent = &parent;
   parent.Forward("OnAttached", &EntityLogic::OnAttached, child.m_Logic, parentTransform, userData);

@@ -42,7 +42,10 @@ void UIForm::OnInit(const Value& userData) {
   Forward("OnInit", &UIFormLogic::OnInit, userData);
 }
 
-void UIForm::OnOpen(const Value& userData) { Forward("OnOpen", &UIFormLogic::OnOpen, userData); }
+void UIForm::OnOpen(const Value& userData) {
+  if (!m_Logic && GetGameObject()) GetGameObject()->SetActive(true);
+  Forward("OnOpen", &UIFormLogic::OnOpen, userData);
+}
 
 void UIForm::OnReopen(const Value& userData) { Forward("OnReopen", &UIFormLogic::OnReopen, userData); }
 

@@ -164,6 +164,8 @@ TEST_F(InstancesTest, EntitiesGoDownWithTheirParentAndAreRecycledOnRequest) {
   const auto child = entities->GetEntity(2)->GetTransform();
   EXPECT_EQ(child->Parent(), entities->GetEntity(1)->GetTransform());
   EXPECT_THROW(entities->AttachEntity(1, 2), Error);
+  EXPECT_THROW(entities->AttachEntity(2, 9), Error);
+  EXPECT_TRUE(entities->GetParentEntity(2));
 
   s_Reactions["hide2"] = [&] { entities->HideAllLoadedEntities(); };
   entities->HideEntity(1);
