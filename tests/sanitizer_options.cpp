@@ -4,7 +4,8 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=1:allocat
 
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
-// SDL's look for the session bus leaves a buffer of that library behind.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// SDL's look for the session bus leaves a buffer of that library behind. A Java virtual machine frees little of
+// what it has when it is destroyed.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:/jvm/\n"; }
 
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -2,6 +2,7 @@
 
 #include "runtime/assets/asset_kind.h"
 #include "runtime/core/error.h"
+#include "runtime/scene/application.h"
 
 using namespace Runtime;
 
@@ -13,12 +14,16 @@ struct NoAssets final : AssetResolver {
 
 }  // namespace
 
-// Reads a template and, if that succeeds, wakes a clone of it. Seed it with the templates and scenes of content/.
+// Reads a template and, if that succeeds, lets a clone of it live for two frames. Seed it with the templates and scenes
+// of content/.
 extern "C" int LLVMFuzzerTestOneInput(const char* data, size_t size) {
+  static Application s_Application({.headless = true});
   try {
     NoAssets assets;
     const auto original = ReadTemplate(JsonNode::Parse({data, size}, "fuzz.prefab"), assets);
-    DestroyImmediate(Instantiate(original));
+    const auto clone = Instantiate(original);
+    for (int frame = 0; frame < 2; ++frame) s_Application.RunFrame(0.1, false);
+    DestroyImmediate(clone);
     DestroyImmediate(original);
   } catch (const Error&) {
     // The expected end of most inputs.

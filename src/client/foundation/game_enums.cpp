@@ -8,7 +8,7 @@ REFLECT_ENUM(ProcedureType, Launch, Login, Main, BattleLoading, Battle, System, 
 REFLECT_ENUM(GameEnums::BattleTextType, UnDefined, Damage, Critical, Heal, Energy, Shield, AtkUp, AtkDown, DefUp,
              DefDown, SpeedUp, SpeedDown, Block, Miss, Immune, Kill, TextUp, TextDown, TextStay, BuffImmune, Weak,
              Resist)
-REFLECT_ENUM(GameEnums::ValuePrecision, FiveDigit, SixDigit, GroupedByThousands, All)
+REFLECT_OPEN_ENUM(GameEnums::ValuePrecision, FiveDigit, SixDigit, GroupedByThousands, All)
 REFLECT_ENUM(GameEnums::ShopId, Define, NomalShop, GuildShop, HeroDisbandShop, MazeShop, ArenaShop)
 REFLECT_ENUM(GameEnums::UnLockType, None, Stage, CreatRoleDay, VipLevel)
 REFLECT_ENUM(GameEnums::ELinkType, None, Relic, Announcement, Copy, AnnouncementCopy)

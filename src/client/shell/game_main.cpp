@@ -1,5 +1,6 @@
 #include "client/shell/game_main.h"
 
+#include "client/shell/builtin_data_component.h"
 #include "framework/base/entry.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/application.h"
@@ -61,6 +62,8 @@ void GameMain::InitBuiltinComponents() {
 
 std::string GameMain::AppVersion() { return Application::Version(); }
 
+std::string GameMain::Env() { return Builtin && Builtin->CurrentServerType() == ServerType::Staging ? "stg" : "prd"; }
+
 REFLECT(GameMain, type) {
   GameMain::ForEachSlot([&](std::string_view name, std::string_view, const Handle<Object>& content) {
     type.StaticField(name, &content);
@@ -69,6 +72,8 @@ REFLECT(GameMain, type) {
   type.StaticProperty("BuildNum", &GameMain::BuildNum);
   type.StaticProperty("Channel", &GameMain::Channel);
   type.StaticProperty("AppVersion", &GameMain::AppVersion);
+  type.StaticProperty("Env", &GameMain::Env);
+  type.StaticProperty("AppFullVersion", &GameMain::AppFullVersion);
 }
 
 }  // namespace GamePlay

@@ -28,6 +28,9 @@ class GameMain {
   static std::string BuildNum() { return "2453"; }
   static std::string Channel() { return "release"; }
   static std::string AppVersion();
+  // "stg" on the staging server, else "prd".
+  static std::string Env();
+  static std::string AppFullVersion() { return AppVersion() + "." + BuildNum() + "." + Env(); }
 
   static inline Slot<Framework::BaseComponent> Base;
   static inline Slot<Framework::ConfigComponent> Config;

@@ -22,11 +22,6 @@ void StreamCipher::DecryptStreamCipher(std::span<char> bytes, int startIndex, in
   DecryptStreamCipher(bytes, startIndex, count, KeyToBytes(hashCode), quick);
 }
 
-Bytes StreamCipherEncryptionHelper::Encrypt(Bytes bytes, std::string_view hashBytes, bool quick) {
-  StreamCipher::DecryptStreamCipher(bytes, 0, static_cast<int>(bytes.size()), hashBytes, quick);
-  return bytes;
-}
-
 Cipher StreamCipherDecryptionHelper::GetCipher() const {
   return [](std::span<char> bytes, uint32_t hashCode, bool quick) {
     StreamCipher::DecryptStreamCipher(bytes, 0, static_cast<int>(bytes.size()), hashCode, quick);

@@ -21,13 +21,6 @@ void DecryptStreamCipher(std::span<char> bytes, int startIndex, int count, uint3
 
 }  // namespace StreamCipher
 
-// The cipher's other side, for whatever builds bundles.
-namespace StreamCipherEncryptionHelper {
-
-Runtime::Bytes Encrypt(Runtime::Bytes bytes, std::string_view hashBytes, bool quick);
-
-}  // namespace StreamCipherEncryptionHelper
-
 // Has the resource component decrypt, and verify downloads, with the stream cipher.
 class StreamCipherDecryptionHelper final : public Framework::DecryptionHelperBase {
  public:

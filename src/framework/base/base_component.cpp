@@ -3,6 +3,7 @@
 #include "framework/base/entry.h"
 #include "framework/base/helper.h"
 #include "framework/base/log.h"
+#include "framework/base/version.h"
 #include "runtime/os/app_settings.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/application.h"
@@ -22,7 +23,7 @@ void BaseComponent::SetFrameRate(int rate) {
 void BaseComponent::Awake() {
   FrameworkComponent::Awake();
   SetFrameRate(m_FrameRate);
-  InstallLogHelper();
+  InstallHelpers();
 }
 
 void BaseComponent::Update() {
@@ -30,13 +31,14 @@ void BaseComponent::Update() {
   if (Entry::GetComponent<BaseComponent>().Get() == this) Entry::Update(Time::Delta(), Time::UnscaledDelta());
 }
 
-void BaseComponent::InstallLogHelper() const {
-  if (m_LogHelperTypeName.empty()) return;
-  Log::SetHelper(CreateHelper<ILogHelper>(m_LogHelperTypeName));
+void BaseComponent::InstallHelpers() const {
+  if (!m_LogHelperTypeName.empty()) Log::SetHelper(CreateHelper<ILogHelper>(m_LogHelperTypeName));
+  if (!m_VersionHelperTypeName.empty()) Version::SetHelper(CreateHelper<IVersionHelper>(m_VersionHelperTypeName));
 }
 
 REFLECT(BaseComponent, type) {
   type.Saved("m_LogHelperTypeName", &BaseComponent::m_LogHelperTypeName);
+  type.Saved("m_VersionHelperTypeName", &BaseComponent::m_VersionHelperTypeName);
   type.Saved("m_FrameRate", &BaseComponent::m_FrameRate);
   type.Property("EditorResourceMode", &BaseComponent::EditorResourceMode);
   type.Property("FrameRate", &BaseComponent::FrameRate, &BaseComponent::SetFrameRate);

@@ -21,9 +21,11 @@ class BaseComponent final : public FrameworkComponent {
   void Awake() override;
   void Update() override;
   void OnShutdown() override { StopAllRoutines(); }
-  void InstallLogHelper() const;
+  void InstallHelpers() const;
 
-  std::string m_LogHelperTypeName;  // of an ILogHelper; empty for the default
+  // Empty for the defaults.
+  std::string m_LogHelperTypeName;
+  std::string m_VersionHelperTypeName;
   int m_FrameRate = 60;
 };
 

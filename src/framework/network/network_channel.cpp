@@ -108,7 +108,7 @@ void NetworkChannel::ReadPacket(const IPacketHeader& header, std::string_view bo
 
 void NetworkChannel::DispatchReceived() {
   while (!m_Traffic.received.empty()) {
-    const std::shared_ptr<Packet> packet = std::move(m_Traffic.received.front());
+    std::shared_ptr<Packet> packet = std::move(m_Traffic.received.front());
     m_Traffic.received.pop_front();
     Guarded([&] {
       const auto handler = m_Handlers.find(packet->Id());
@@ -116,6 +116,7 @@ void NetworkChannel::DispatchReceived() {
         throw Error("The channel '{}' has no handler for packet {}.", m_Name, packet->Id());
       handler->second(*this, packet);
     });
+    ReferencePool::Release(std::move(packet));
   }
 }
 

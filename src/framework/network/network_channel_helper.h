@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "framework/events/event_args.h"
 #include "runtime/core/text.h"
 
 // What a game supplies to a network channel: its packets, and how they look on the wire.
@@ -10,13 +11,8 @@ namespace Framework {
 
 class NetworkChannel;
 
-class Packet {
- public:
-  virtual ~Packet() = default;
-
-  // Selects the handler of a received packet.
-  virtual int Id() const = 0;
-};
+// Its id selects the handler of a received packet, which goes to the reference pool once it has been handled.
+class Packet : public EventArgs {};
 
 class IPacketHeader {
  public:

@@ -15,13 +15,6 @@
 #include "runtime/scene/application.h"
 #include "runtime/scene/transform.h"
 
-// A class that a script may leave out.
-template <>
-struct Runtime::Lua::Marshal<const Runtime::Type*> {
-  static Fit Match(lua_State* lua, int index) { return IsNil(lua, index) ? Fit::Loose : FitType(lua, index); }
-  static const Type* Read(lua_State* lua, int index) { return IsNil(lua, index) ? nullptr : &ReadType(lua, index); }
-};
-
 namespace Framework {
 
 using namespace Runtime;

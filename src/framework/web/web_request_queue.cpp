@@ -1,5 +1,6 @@
 #include "framework/web/web_request_queue.h"
 
+#include "framework/base/log.h"
 #include "runtime/core/console.h"
 #include "runtime/core/error.h"
 #include "runtime/core/scoped.h"
@@ -13,7 +14,7 @@ HeaderMap DefaultHeaders() {
   try {
     if (const HeaderMap* headers = KilnWebRequestAgentHelper::DefaultHeadersProvider()()) return *headers;
   } catch (const std::exception& error) {
-    Console::Warning(fmt::format("KilnWebRequestAgentHelper default headers provider threw: {}", error.what()));
+    Log::Warning("KilnWebRequestAgentHelper default headers provider threw: {}", error.what());
   }
   return {};
 }

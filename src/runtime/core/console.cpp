@@ -4,6 +4,7 @@
 
 #include "runtime/core/error.h"
 #include "runtime/core/scoped.h"
+#include "runtime/core/secrets.h"
 #include "runtime/core/threads.h"
 
 namespace Runtime {
@@ -28,15 +29,17 @@ std::string_view Prefix(LogKind kind) {
 }  // namespace
 
 void Console::Write(LogKind kind, std::string_view text, std::string_view stackTrace) {
+  const std::string shown = Secrets::Masked(text);
+  const std::string trace = Secrets::Masked(stackTrace);
   // One write for the whole message, so that the lines of two threads do not mix.
-  const std::string lines = fmt::format("{}{}\n{}{}", Prefix(kind), text, stackTrace, stackTrace.empty() ? "" : "\n");
+  const std::string lines = fmt::format("{}{}\n{}{}", Prefix(kind), shown, trace, trace.empty() ? "" : "\n");
   std::fwrite(lines.data(), 1, lines.size(), stdout);
   std::fflush(stdout);
 
   static bool s_Raising = false;
   if (!MainThread::IsCurrent() || s_Raising) return;
   const ScopedValue raising(s_Raising, true);
-  OnMessage().RaiseGuarded(std::string(text), std::string(stackTrace), kind);
+  OnMessage().RaiseGuarded(shown, trace, kind);
 }
 
 void Console::Exception(const std::exception& error) {

@@ -55,6 +55,7 @@ int Translated(lua_State* lua, std::string_view member, Use use, Body body) {
   const int argumentCount = lua_gettop(lua);
   std::string message;
   try {
+    const HostCall call;
     return body();
   } catch (const Mismatch& mismatch) {
     message = fmt::format("{}: {}", member, Blame(lua, mismatch, use, argumentCount));

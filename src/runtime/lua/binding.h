@@ -24,4 +24,23 @@ void DescribeValueContainers();
 inline constexpr std::string_view kGetItem = "(item)";
 inline constexpr std::string_view kSetItem = "(item assignment)";
 
+// Lasts for one call from a script into the host. A userdata that one finaliser has revived may have its own still to
+// come, and that must not free a record under the method that is using it: the record stays until the call is over.
+class HostCall {
+ public:
+  HostCall() { ++s_Depth; }
+  HostCall(const HostCall&) = delete;
+  ~HostCall() {
+    if (--s_Depth == 0 && s_Holding) LetGo();
+  }
+
+  static void Release(std::shared_ptr<void> record);
+
+ private:
+  static void LetGo();
+
+  static inline int s_Depth = 0;
+  static inline bool s_Holding = false;
+};
+
 }  // namespace Runtime::Lua

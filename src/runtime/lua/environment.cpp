@@ -3,6 +3,8 @@
 #include <lua.hpp>
 
 #include "runtime/core/console.h"
+#include "runtime/core/scoped.h"
+#include "runtime/core/secrets.h"
 #include "runtime/lua/binding.h"
 
 extern "C" int luaopen_cjson(lua_State* lua);
@@ -54,6 +56,27 @@ function debug.getlocal(first, second, third)
 end
 )lua";
 
+// Around debug.getinfo, which would hand out the native functions on the stack: ours trust their arguments.
+int GetInfoWithoutNatives(lua_State* lua) {
+  const int results = lua_tocfunction(lua, lua_upvalueindex(1))(lua);
+  if (!lua_istable(lua, -1)) return results;
+  lua_getfield(lua, -1, "func");
+  if (lua_iscfunction(lua, -1)) {
+    lua_pushnil(lua);
+    lua_setfield(lua, -3, "func");
+  }
+  lua_pop(lua, 1);
+  return results;
+}
+
+void GuardGetInfo(lua_State* lua) {
+  lua_getglobal(lua, "debug");
+  lua_getfield(lua, -1, "getinfo");
+  lua_pushcclosure(lua, GetInfoWithoutNatives, 1);
+  lua_setfield(lua, -2, "getinfo");
+  lua_pop(lua, 1);
+}
+
 int Panic(lua_State* lua) { throw Error("Lua failed outside a call: {}", luaL_typename(lua, -1)); }
 
 // A searcher for package.searchers, around the closure that asks a Loader.
@@ -81,6 +104,7 @@ Environment::Environment() : m_State(luaL_newstate()) {
   *static_cast<Environment**>(lua_getextraspace(m_State)) = this;
   lua_atpanic(m_State, Panic);
   luaL_openlibs(m_State);
+  GuardGetInfo(m_State);
 }
 
 Environment::~Environment() { Close(); }
@@ -173,7 +197,12 @@ void Environment::Fail(const ScriptError& error) {
   if (original) m_ThrownMessage.clear();
 
   m_LastTraceback = error.StackTrace();
-  Guarded([&] { m_ErrorHandler(*this, message); });
+  // A handler whose own call into Lua fails would be told of that, and so on for ever.
+  thread_local bool s_Reporting = false;
+  if (!s_Reporting) {
+    const ScopedValue reporting(s_Reporting, true);
+    Guarded([&] { m_ErrorHandler(*this, Secrets::Masked(message)); });
+  }
   if (original) std::rethrow_exception(original);
   throw error;
 }

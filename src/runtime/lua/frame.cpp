@@ -2,10 +2,17 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
+#include "runtime/core/scoped.h"
 #include "runtime/lua/environment.h"
 
 namespace Runtime::Lua {
 namespace {
+
+// Lua bounds the native calls of each coroutine, but every visit starts counting anew from the main thread's figure.
+constexpr uintptr_t kMostStackBytes = 2 << 20;
+thread_local uintptr_t s_OutermostCall = 0;
 
 // Runs where the error was raised, while its callers are still on the stack. Leaves { text, traceback }.
 int CaptureError(lua_State* lua) {
@@ -52,6 +59,10 @@ Frame::~Frame() {
 }
 
 void Frame::Invoke(int results) const {
+  const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  const ScopedValue outermost(s_OutermostCall, std::max(s_OutermostCall, here));
+  if (s_OutermostCall - here > kMostStackBytes) throw Error("Calls between Lua and the host are nested too deeply.");
+
   const int status = lua_pcall(m_State, lua_gettop(m_State) - m_Base - 1, results, m_Base);
   Reserve(m_State, 8);
   if (status != LUA_OK) m_Environment->Fail(TakeError(m_State));

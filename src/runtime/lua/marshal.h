@@ -124,6 +124,13 @@ struct Marshal<Type> {
   static constexpr auto Push = PushType;
 };
 
+// A class that a script may leave out.
+template <>
+struct Marshal<const Type*> {
+  static Fit Match(lua_State* lua, int index) { return IsNil(lua, index) ? Fit::Loose : FitType(lua, index); }
+  static const Type* Read(lua_State* lua, int index) { return IsNil(lua, index) ? nullptr : &ReadType(lua, index); }
+};
+
 template <>
 struct Marshal<Reference> {
   static void Push(lua_State* lua, const Reference& reference) { reference.Push(lua); }

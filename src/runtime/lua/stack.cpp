@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/core/scoped.h"
 #include "runtime/lua/binding.h"
 #include "runtime/lua/marshal.h"
 
@@ -20,6 +21,8 @@ struct Box {
   // No script can write a userdata's bytes, so none can forge this address.
   static constexpr char kMark = 0;
 };
+
+std::vector<std::shared_ptr<void>>& HeldRecords() { return Immortal<std::vector<std::shared_ptr<void>>, HostCall>(); }
 
 Box* BoxAt(lua_State* lua, int index) {
   auto* box = static_cast<Box*>(lua_touserdata(lua, index));
@@ -299,9 +302,20 @@ int ReleaseInstance(lua_State* lua) {
   // Emptied rather than destructed: another finaliser may still reach this userdata.
   if (Box* box = BoxAt(lua, 1)) {
     box->instance.pointer = nullptr;
-    box->instance.share.reset();
+    HostCall::Release(std::move(box->instance.share));
   }
   return 0;
+}
+
+void HostCall::Release(std::shared_ptr<void> record) {
+  if (s_Depth == 0) return;
+  HeldRecords().push_back(std::move(record));
+  s_Holding = true;
+}
+
+void HostCall::LetGo() {
+  s_Holding = false;
+  std::exchange(HeldRecords(), {}).clear();
 }
 
 }  // namespace Runtime::Lua

@@ -15,6 +15,7 @@ struct MachineFacts {
   int processorCount = 0;
   int processorMegahertz = 0;  // 0 when unknown
   int memoryMegabytes = 0;
+  float keyboardHeight = 0;  // of the on-screen keyboard while one shows, in the screen's pixels
 };
 
 struct GraphicsFacts {

@@ -1,6 +1,7 @@
 #include "runtime/reflect/value.h"
 
 #include "runtime/core/numbers.h"
+#include "runtime/core/scoped.h"
 
 namespace Runtime {
 
@@ -8,7 +9,26 @@ Value::Value(const Value&) = default;
 Value::Value(Value&&) noexcept = default;
 Value& Value::operator=(const Value&) = default;
 Value& Value::operator=(Value&&) noexcept = default;
-Value::~Value() = default;
+
+// A script can chain records without end, each held by a value of the one before. Past a certain depth they are let go
+// of one after the other, not one inside the other.
+Value::~Value() {
+  constexpr int kDeepestRelease = 32;
+  thread_local int s_Depth = 0;
+  thread_local std::vector<std::shared_ptr<void>>* s_Postponed = nullptr;
+
+  auto* instance = std::get_if<Instance>(&m_Content);
+  if (!instance || instance->share.use_count() != 1) return;
+  if (s_Depth == kDeepestRelease) {
+    s_Postponed->push_back(std::move(instance->share));
+    return;
+  }
+  std::vector<std::shared_ptr<void>> postponed;
+  const ScopedValue deeper(s_Depth, s_Depth + 1);
+  const ScopedValue outermost(s_Postponed, s_Postponed ? s_Postponed : &postponed);
+  instance->share.reset();
+  while (!postponed.empty()) std::exchange(postponed, {}).clear();
+}
 
 std::optional<int64_t> Value::AsInteger() const {
   if (const auto* number = If<int32_t>()) return *number;

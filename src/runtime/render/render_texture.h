@@ -39,6 +39,9 @@ class RenderTexture final : public Texture {
   unsigned Upload() override;
   unsigned Framebuffer();
   unsigned DepthBuffer();
+  // Blending leaves the colour of a translucent pixel multiplied by its alpha; clearing and copying do not.
+  bool IsPremultiplied() const { return m_Premultiplied; }
+  void SetPremultiplied(bool premultiplied) { m_Premultiplied = premultiplied; }
 
  private:
   void Allocate();
@@ -47,6 +50,7 @@ class RenderTexture final : public Texture {
   int m_Height;
   TargetFormat m_Format;
   bool m_HasDepth;
+  bool m_Premultiplied = false;
   GpuName<GpuKind::Texture> m_Color;
   GpuName<GpuKind::Texture> m_Depth;
   GpuName<GpuKind::Framebuffer> m_Framebuffer;

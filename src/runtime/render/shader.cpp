@@ -38,7 +38,7 @@ constexpr std::string_view kTinted = R"(
     return position;
   }
   #fragment
-  vec4 Shade() { return texture(_MainTex, v_Uv0) * v_Color; }
+  vec4 Shade() { return MainColor(v_Uv0) * v_Color; }
 )";
 
 const BuiltinShader kSpriteShader{Shader::kSprite, kTinted};

@@ -108,8 +108,9 @@ void GameObject::SpreadActivity(bool parentIsActive, std::vector<Handle<Behaviou
 }
 
 void GameObject::Notify(void (Behaviour::*hook)()) const {
-  for (size_t i = 1; m_ActiveInHierarchy && i < m_Components.size(); ++i) {
-    Behaviour* behaviour = m_Components[i].As<Behaviour>().Get();
+  if (!m_ActiveInHierarchy || m_Components.size() < 2) return;
+  for (const auto& component : std::vector(m_Components)) {
+    Behaviour* behaviour = m_ActiveInHierarchy ? component.As<Behaviour>().Get() : nullptr;
     if (behaviour && behaviour->m_Woken && !behaviour->IsDying()) Guarded([&] { (behaviour->*hook)(); });
   }
 }
@@ -154,8 +155,8 @@ Handle<Object> GameObject::Attach(Component& component, bool wake) {
 void GameObject::Link(Component& component) {
   component.m_GameObject = this;
   m_Components.emplace_back(&component);
-  // The first component is the transform.
-  if (m_Components.size() == 1) m_Transform = static_cast<Transform*>(&component);
+  // The first component is the transform, unless a destroy hook adds one after that has gone.
+  if (m_Components.size() == 1) m_Transform = dynamic_cast<Transform*>(&component);
 }
 
 Handle<Object> GameObject::ReplaceTransform(Transform& replacement) {

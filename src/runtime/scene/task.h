@@ -17,6 +17,7 @@ class TaskState {
   void Finish(std::exception_ptr error);
   void Then(Action continuation);
   void ThrowIfFailed();
+  void KeepQuiet() { m_ErrorSeen = true; }
 
   // The coroutines that have not finished, which shutdown destroys.
   static void Remember(std::coroutine_handle<> coroutine);
@@ -87,6 +88,8 @@ class Task {
     m_State->ThrowIfFailed();
     return static_cast<T>(m_State->result.value());
   }
+  // Its error will not go to the console, even if nobody asks for it.
+  void KeepQuiet() const { m_State->KeepQuiet(); }
   // At once, if it is done.
   void Then(Action continuation) const { m_State->Then(std::move(continuation)); }
 

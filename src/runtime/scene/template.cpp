@@ -39,6 +39,7 @@ class TemplateBuilder final : ReadContext {
     const auto* component = dynamic_cast<const Component*>(&original);
     const auto* object = component ? component->GetGameObject().Get() : dynamic_cast<const GameObject*>(&original);
     if (!object) throw Error("'{}' is no scene object, and cannot be cloned.", original.Name());
+    if (component && !TypeOf(*component).create) throw Error("{} cannot be cloned.", TypeOf(*component).name);
     if (parent && parent->Depth() + object->m_Transform->Height() >= Transform::kDeepest) {
       throw Error("A clone of '{}' would lie too deep.", original.Name());
     }
@@ -132,6 +133,7 @@ class TemplateBuilder final : ReadContext {
       Remap remap;
       object = Clone(*original, parentTransform, remap);
     } else {
+      if (parent && parentTransform->Depth() >= Transform::kDeepest) node.Fail("the object would lie too deep");
       object = new GameObject("");
       object->Link(*GameObject::CreateComponent(node.Find("rect") ? TypeOf<RectTransform>() : TypeOf<Transform>()));
       object->m_Transform->MoveUnder(parentTransform);

@@ -75,7 +75,9 @@ void Transform::MoveUnder(Handle<Transform> parent) {
 void Transform::AnnounceNewParent() {
   if (!GetGameObject()->IsActiveInHierarchy()) return;
   GetGameObject()->Notify(&Behaviour::OnParentChanged);
-  for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->AnnounceNewParent();
+  for (const auto& child : std::vector(m_Children)) {
+    if (child && child->m_Parent.Get() == this) child->AnnounceNewParent();
+  }
 }
 
 void Transform::TakePlaceOf(Transform& old) {
@@ -128,7 +130,9 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::RefitChildren() {
-  for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->Refit();
+  for (const auto& child : std::vector(m_Children)) {
+    if (child) child->Refit();
+  }
 }
 
 // Destroying a transform destroys its object.
@@ -137,16 +141,19 @@ void Transform::Dismantle(Teardown& teardown) {
 }
 
 void Transform::Unlink() {
+  // The parent hears first, so that what its hooks do to this transform is undone below.
+  const Handle<Transform> parent = m_Parent;
+  MoveUnder(nullptr);
+  if (parent && !parent->IsDying()) parent->GetGameObject()->Notify(&Behaviour::OnChildrenChanged);
+
   // Whatever is left came during a destroy hook, or is part of a destruction that is still under way.
   while (!m_Children.empty()) {
     const Handle<Transform> child = m_Children.back();
     child->MoveUnder(nullptr);
     DestroyImmediate(child);
   }
-  const Handle<Transform> parent = m_Parent;
   MoveUnder(nullptr);
   Component::Unlink();
-  if (parent && !parent->IsDying()) parent->GetGameObject()->Notify(&Behaviour::OnChildrenChanged);
 }
 
 // ---- Placement ----
@@ -185,6 +192,7 @@ void Transform::SetLocalPosition(Vector3 position) {
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
+  if (!std::isfinite(Quaternion::Dot(rotation, rotation))) return;
   rotation = rotation.Normalized();
   if (std::exchange(m_LocalRotation, rotation) == rotation) return;
   m_LocalEulerAngles = rotation.EulerAngles();

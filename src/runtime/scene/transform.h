@@ -27,6 +27,9 @@ class Transform : public Component {
   // Names separated by "/"; ".." is the parent, and an empty path this one. Inactive objects count.
   Handle<Transform> Find(std::string_view path);
 
+  // The names from the root down to this one, joined by "/".
+  std::string FullPath() const { return m_Parent ? m_Parent->FullPath() + "/" + Name() : Name(); }
+
   int SiblingIndex() const;
   void SetSiblingIndex(int index);  // clamped
   void SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/pack/stream_cipher_encryption_helper.h"
+
 namespace Engine {
 namespace {
 
@@ -11,7 +13,7 @@ TEST(StreamCipherTest, QuickCoversTheFirst220BytesAndDecryptingRestores) {
   for (const auto [size, quick, covered] : {std::tuple(100, true, 100), {5000, true, 220}, {5000, false, 5000}}) {
     for (const uint32_t hashCode : {0u, 0xCAFEF00Du}) {
       const Bytes plain(size, '\0');
-      Bytes bytes = StreamCipherEncryptionHelper::Encrypt(plain, KeyToBytes(hashCode), quick);
+      Bytes bytes = Pack::StreamCipherEncryptionHelper::Encrypt(plain, KeyToBytes(hashCode), quick);
       EXPECT_EQ(bytes.find_last_not_of('\0'), covered - 1) << size << ' ' << hashCode;
       StreamCipher::DecryptStreamCipher(bytes, 0, size, hashCode, quick);
       EXPECT_EQ(bytes, plain);

@@ -62,6 +62,7 @@ REFLECT(Wick, type) {
   type.Constructor<>();
   type.Field("Brand", &Wick::brand);
   type.Field("Knots", &Wick::knots);
+  type.Method("BrandAfter", [](const Wick& wick, const Action& action) { return action(), wick.brand; });
 }
 
 REFLECT(Spark, type) {
@@ -220,6 +221,43 @@ TEST_F(BindingTest, ReferencesIntoAClosedEnvironmentAreInert) {
   EXPECT_FALSE(table || lamp->onAsk);
   EXPECT_EQ(lamp->onAsk(1), 0);
   EXPECT_TRUE(table.Get("anything").IsNothing());
+}
+
+TEST_F(BindingTest, EndlessChainsDoNotOverflowTheNativeStack) {
+  ExpectTrue({R"(local chain
+                 for _ = 1, 50000 do chain = Host.Runtime.ValueMap{next = chain} end
+                 chain = nil collectgarbage() return true)"});
+
+  // Each visit to the host leaves a coroutine behind that is deep in native calls.
+  EXPECT_THAT(app.LuaError(R"(
+    local function dive(depth)
+      if depth == 0 then Host.Sample.Wick():BrandAfter(function() coroutine.wrap(dive)(60) end) end
+      string.gsub("a", ".", function() dive(depth - 1) end)
+    end
+    dive(0))"),
+              HasSubstr("nested too deeply"));
+
+  int reports = 0;
+  lua.SetErrorHandler([&](Lua::Environment& failed, const std::string&) { ++reports, failed.DoString("error()"); });
+  EXPECT_THAT(app.LuaError("error('first')"), HasSubstr("first"));
+  EXPECT_EQ(reports, 1);
+}
+
+TEST_F(BindingTest, FinalisersAndTheDebugLibraryCannotReachFreedOrForeignMemory) {
+  ExpectTrue({
+      // Finalisers run youngest first and a few in each step, so the wick is revived well before its own is due.
+      R"(collectgarbage() collectgarbage("stop") collectgarbage("incremental", 100, 1, 1)
+         do
+           local all = {Host.Sample.Wick()}
+           all[1].Brand = "tallow"
+           for i = 2, 500 do all[i] = setmetatable({}, {__gc = function() revived = all[1] end}) end
+         end
+         repeat collectgarbage("step") until revived
+         return revived:BrandAfter(function() collectgarbage() end) == "tallow")",
+      R"(local caller
+         Host.Sample.Wick():BrandAfter(function() caller = debug.getinfo(2, "Sf") end)
+         return caller.what == "C" and caller.func == nil and debug.getinfo(1, "f").func ~= nil)",
+  });
 }
 
 TEST_F(BindingTest, ModulesComeFromOpenersAndLoaders) {

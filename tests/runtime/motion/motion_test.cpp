@@ -66,6 +66,58 @@ TEST_F(MotionTest, ScriptsCalculateWithMathsTypes) {
          near(R.Curve({R.Keyframe(0, 0), R.Keyframe(2, 4)}):Evaluate(1), 2))");
 }
 
+TEST_F(MotionTest, ShortcutsReachMaterialsCamerasAndControls) {
+  app.Spawn(R"({"name": "all", "rect": {"m_SizeDelta": [10, 10]},
+    "components": [{"type": "Camera"}, {"type": "Slider"}, {"type": "Image"},
+                   {"type": "ScrollRect", "m_Content": {"ref": "content"}}],
+    "children": [{"name": "content", "rect": {"m_SizeDelta": [50, 50]}},
+                 {"name": "sprite", "components": [{"type": "SpriteRenderer"}]}]})");
+  Run(R"(camera, slider, image, scroll = find("all", "Camera"), find("all", "Slider"), find("all", "Image"),
+                                         find("all", "ScrollRect")
+         sprite = find("sprite", "SpriteRenderer")
+         tinted, faded = R.Material(R.Shader.Find("UI/Default")), R.Material(R.Shader.Find("UI/Default"))
+         for _, target in ipairs{tinted, image, sprite} do target:TweenColor(R.Color.Red, 0.5) end
+         faded:TweenFade(0.25, 0.5) faded:TweenFloat("_Glow", 3, 0.5)
+         camera:TweenOrthographicSize(9, 0.5) slider:TweenValue(0.75, 0.5) image:TweenFillAmount(0.5, 0.5)
+         scroll:TweenScroll(R.Vector2(0.25, 1), 0.5)
+         sprite.Transform:TweenPath({R.Vector3(4, 0, 0)}, 0.5, R.PathType.Linear, R.PathMode.FaceForward))");
+  Quarters(2);
+  Run(R"(for _, target in ipairs{tinted, image, sprite} do assert(target.Color == R.Color.Red) end
+         near(faded.Color.a, 0.25) near(faded:GetFloat("_Glow"), 3)
+         near(camera.OrthographicSize, 9) near(slider.Value, 0.75) near(image.FillAmount, 0.5)
+         near(scroll.NormalizedPosition.x, 0.25) near(scroll.NormalizedPosition.y, 1)
+         near(sprite.Transform.Forward.x, 1)
+         scroll:TweenHorizontalScroll(1, 0.5) scroll:TweenVerticalScroll(0.5, 0.5))");
+  Quarters(2);
+  Run("near(scroll.NormalizedPosition.x, 1) near(scroll.NormalizedPosition.y, 0.5)");
+}
+
+TEST_F(MotionTest, EachKindOfTweenAnimationReachesItsEnd) {
+  const std::pair<std::string_view, std::string_view> kinds[] = {
+      {"Move", "Position.y"},
+      {"LocalMove", "LocalPosition.y"},
+      {"AnchoredMove", "AnchoredPosition.y"},
+      {"Rotate", "EulerAngles.y"},
+      {"LocalRotate", "LocalEulerAngles.y"},
+      {"Scale", "LocalScale.y"},
+      {"SizeDelta", "SizeDelta.y"},
+      {"Color", "GameObject:GetComponent('Image').Color.g * 60"}};
+  for (const auto& [kind, reading] : kinds) {
+    app.Spawn(fmt::format(R"({{"name": "{0}", "rect": {{}}, "components": [{{"type": "Image"}},
+      {{"type": "TweenAnimation", "m_Kind": "{0}", "m_To": [0, 30, 0], "m_Color": [0, 0.5, 0, 1]}}]}})",
+                          kind));
+    Quarters(4);
+    Run(fmt::format("near(find('{}').{}, 30)", kind, reading));
+  }
+}
+
+TEST_F(MotionTest, AClipPlaysByItselfWhenEnabled) {
+  app.Spawn(R"({"name": "auto", "children": [{"name": "lamp", "rect": {}, "components": [{"type": "Image"}]}],
+    "components": [{"type": "ClipPlayer", "m_Clip": {"asset": "Assets/blush.clip"}, "m_PlayAutomatically": true}]})");
+  Quarters(2);
+  Run("assert(find('auto', 'ClipPlayer'):IsPlaying('blush')) near(find('auto/lamp', 'Image').Color.g, 0.125)");
+}
+
 TEST_F(MotionTest, ScriptsTweenValuesInEachPhaseAndTime) {
   Run(R"(seen = {}
          for name, phase in pairs{normal = R.UpdateType.Normal, late = R.UpdateType.Late, fixed = R.UpdateType.Fixed} do
@@ -278,6 +330,20 @@ TEST_F(MotionTest, ParticlesAndTheirTrailsAreDrawn) {
   EXPECT_THAT(picture.Pixel(108, 120), IsColor(Color::Black()));
   Quarters(2);
   EXPECT_EQ(CountPixels(Screenshot(), IsColor(Color::Black())), 200 * 200);
+}
+
+TEST_F(MotionTest, TexturedParticlesSpin) {
+  Screen::SetDisplaySize(200, 200);
+  app.Spawn(R"({"name": "spark", "components": [
+    {"type": "Camera", "m_Orthographic": true, "m_OrthographicSize": 100, "m_NearClip": -1},
+    {"type": "ParticleSystem", "m_Settings": {"rate": 0, "bursts": [[0, 1]], "speed": 0, "size": 40, "spin": 180}},
+    {"type": "ParticleRenderer"}]})");
+  app.Lua().Globals().Set("picture", PaintTexture({"RG"}));
+  Run("find('spark', 'ParticleRenderer').Texture = picture");
+  for (const Color left : {Color::Green(), Color::Red()}) {
+    Quarters(4);
+    EXPECT_THAT(Screenshot().Pixel(90, 100), IsColor(left));
+  }
 }
 
 }  // namespace

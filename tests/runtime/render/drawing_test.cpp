@@ -214,6 +214,7 @@ TEST_F(DrawingTest, ACameraDrawsIntoATextureThatKeepsItsAlphaAndShowsInTheSameFr
   EXPECT_EQ(BottomRow(), "BBBBRRBB");
   EXPECT_THAT(Rows(target->ReadPixels()), ElementsAre("?...", "....", "....", "RR.."));
   EXPECT_NEAR(target->ReadPixels({0, 3, 1, 1}).Pixel(0, 0).a, 128, 1);
+  EXPECT_THAT(Screenshot().Pixel(4, 3), IsColor(Color(0, 0.5f, 0.5f))) << "alpha counts once";
 
   portrait->SetEnabled(false);
   target->Release();

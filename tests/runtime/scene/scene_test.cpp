@@ -43,7 +43,7 @@ class Probe final : public Behaviour, public INoisy {
  public:
   void Ring(int times) { Note(fmt::format("{} rang {}", Name(), times)); }
 
-  Action onUpdate, onDestroy;
+  Action onUpdate, onDestroy, onResized, onChildrenChanged;
   int size = 3;
   Color tint;
   std::vector<Link> links;
@@ -57,7 +57,8 @@ class Probe final : public Behaviour, public INoisy {
   void Update() override { onUpdate(); }
   void OnDisable() override { Note(Name() + " off"); }
   void OnDestroy() override { Note(Name() + " gone"), onDestroy(); }
-  void OnRectSizeChanged() override { Note(Name() + " resized"); }
+  void OnRectSizeChanged() override { Note(Name() + " resized"), onResized(); }
+  void OnChildrenChanged() override { std::exchange(onChildrenChanged, {})(); }
 };
 
 REFLECT_ENUM(Mood, Calm, Wild)
@@ -141,6 +142,42 @@ TEST_F(SceneTest, DestroyHooksMayRescueAddAndDestroy) {
   DestroyImmediate(child->GetGameObject());
   EXPECT_EQ(Object::LiveCount(), before);
   EXPECT_THAT(app.TakeErrors(), IsEmpty());
+}
+
+TEST_F(SceneTest, AParentThatHearsOfALostChildCannotBringItBack) {
+  const size_t before = Object::LiveCount();
+  const auto parent = MakeProbe("parent");
+  const auto child = GameObject::Make("child", parent->GetTransform());
+  parent->onChildrenChanged = [&] {
+    child->AddComponent<Probe>();
+    GameObject::Make("late", child->GetTransform());
+    child->GetTransform()->SetParent(parent->GetTransform());
+  };
+  DestroyImmediate(child);
+  EXPECT_EQ(parent->GetTransform()->ChildCount(), 0);
+  DestroyImmediate(parent->GetGameObject());
+  EXPECT_EQ(Object::LiveCount(), before);
+  EXPECT_THAT(app.TakeErrors(), IsEmpty());
+}
+
+TEST_F(SceneTest, AHookThatRemovesItsOwnerDoesNotCostTheNextOneItsTurn) {
+  const auto parent = GameObject::MakeRect("parent")->GetRectTransform();
+  const auto first = MakeProbe("first", parent), second = MakeProbe("second", parent);
+  const auto neighbour = second->GetGameObject()->AddComponent<Probe>();
+  for (const auto& probe : {first, second}) probe->GetRectTransform()->Stretch();
+  first->onResized = [&] { DestroyImmediate(first->GetGameObject()); };
+  second->onResized = [&] { DestroyImmediate(second); };
+  float heard = 0;
+  neighbour->onResized = [&] { heard = neighbour->GetRectTransform()->GetRect().width; };
+  parent->SetSizeDelta({7, 7});
+  EXPECT_EQ(heard, 7);
+}
+
+TEST_F(SceneTest, ARotationThatIsNoNumberIsIgnored) {
+  const auto transform = GameObject::Make("a")->GetTransform();
+  transform->SetEulerAngles({0, 0, 90});
+  transform->SetEulerAngles({0, NAN, 0});
+  EXPECT_THAT(transform->Right(), IsNear(Vector3::Up()));
 }
 
 TEST_F(SceneTest, TransformsComposeAndSurviveDegenerateValues) {

@@ -129,6 +129,7 @@ void Painter::Clear(std::optional<Color> color, bool depth) {
   ClearBoundTarget(color, depth);
   if (partial) glDisable(GL_SCISSOR_TEST);
   m_DepthIsClear |= depth;
+  if (color && !partial) m_Target.SetPremultiplied(false);
 }
 
 void Painter::ClearBoundTarget(std::optional<Color> color, bool depth) {
@@ -149,12 +150,16 @@ void Painter::Draw(GeometryBuffer& geometry, const Batch& batch, const Matrix4& 
   own.SetMatrix(kToWorld, toWorld);
   if (state.clip) own.SetVector(kClipRect, {state.clip->x, state.clip->y, state.clip->XMax(), state.clip->YMax()});
   if (state.texture) own.SetTexture(kMainTexture, state.texture);
+  const Sources sources{{&own, state.properties, &material, &Shader::Globals()}};
+  const auto* drawnInto = dynamic_cast<const RenderTexture*>(&TextureFor(sources.Find(kMainTexture)));
+  const bool premultiplied = drawnInto && drawnInto->IsPremultiplied();
+  const unsigned features = FeaturesOf(state) | (premultiplied ? ShaderProgram::kPremultiplied : 0u);
 
   for (int i = pass.value_or(0), end = pass ? *pass + 1 : shader.PassCount(); i < end; ++i) {
-    ShaderProgram* program = shader.Program(i, FeaturesOf(state));
-    ApplyUniforms(program ? *program : *kFaulty.Get()->Program(0, FeaturesOf(state)),
-                  {{&own, state.properties, &material, &Shader::Globals()}});
+    ShaderProgram* program = shader.Program(i, features);
+    ApplyUniforms(program ? *program : *kFaulty.Get()->Program(0, features), sources);
     ApplyPass(shader.Source().passes[i]);
+    m_Target.SetPremultiplied(premultiplied || shader.Source().passes[i].blend != ShaderSource::Blend::Off);
     ApplyStencil(state.stencil);
     if (!geometry.Bind() || size_t{batch.firstIndex} + batch.indexCount > geometry.Get().indices.size()) return;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,

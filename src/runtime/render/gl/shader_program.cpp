@@ -23,6 +23,13 @@ VARYING vec4 v_Uv1;
 VARYING vec4 v_Uv2;
 VARYING vec3 v_World;
 VARYING vec4 v_InsideClip;
+vec4 MainColor(vec2 uv) {
+  vec4 color = texture(_MainTex, uv);
+#if PREMULTIPLIED
+  if (color.a > 0.0) color.rgb = min(color.rgb / color.a, 1.0);
+#endif
+  return color;
+}
 )";
 
 constexpr std::string_view kVertexMain = R"(
@@ -62,9 +69,11 @@ void main() {
 )";
 
 std::string Preamble(std::string_view varying, unsigned features) {
-  return fmt::format("#version 300 es\n#define VARYING {}\n#define CLIP {:d}\n#define DISCARD_TRANSPARENT {:d}{}",
-                     varying, (features & ShaderProgram::kClip) != 0,
-                     (features & ShaderProgram::kDiscardTransparent) != 0, kCommon);
+  return fmt::format(
+      "#version 300 es\n#define VARYING {}\n#define CLIP {:d}\n#define DISCARD_TRANSPARENT {:d}\n"
+      "#define PREMULTIPLIED {:d}{}",
+      varying, (features & ShaderProgram::kClip) != 0, (features & ShaderProgram::kDiscardTransparent) != 0,
+      (features & ShaderProgram::kPremultiplied) != 0, kCommon);
 }
 
 [[noreturn]] void ThrowLog(GLuint object, decltype(&glGetShaderInfoLog) read) {

@@ -1,0 +1,142 @@
+#include "tests/client/lua_host.h"
+
+#include "client/scripting/lua_behaviour.h"
+#include "client/scripting/lua_enum_selector.h"
+#include "client/scripting/lua_object_binder.h"
+#include "client/services/localisation/loc.h"
+#include "framework/entities/entity_component.h"
+#include "runtime/reflect/shape.h"
+#include "runtime/scene/template.h"
+
+namespace Engine {
+namespace {
+
+using namespace Runtime;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using Testing::LuaHost;
+
+class LuaHostModeTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(LuaHostModeTest, RunsTheEntryScriptAndHandsItTheSchemas) {
+  LuaHost host(GetParam());
+  ASSERT_TRUE(host.Start());
+  EXPECT_EQ(host.TakeDiary(), "inject init proto map ");
+  EXPECT_EQ(host.Evaluate("pb.decode('Row', pb.encode('Row', {name = 'a'})).name .. #pb.encode('Ping', {n = 1})"),
+            Value("a2"));
+  host.app.Step(2, 0.25);
+  EXPECT_EQ(host.Evaluate("elapsed"), Value(0.25));
+  EXPECT_THAT(host.app.TakeErrors(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LuaHostModeTest, testing::Values("editor", "package"));
+
+class LuaHostFailureTest : public testing::TestWithParam<std::tuple<std::string, std::string, std::string>> {};
+
+TEST_P(LuaHostFailureTest, IsLoggedAndReported) {
+  const auto [path, text, message] = GetParam();
+  LuaHost host("package", {{path, text}});
+  EXPECT_FALSE(host.Start());
+  EXPECT_THAT(host.app.TakeErrors(), Contains(HasSubstr(message)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LuaHostFailureTest,
+                         testing::Values(std::tuple("Protos/SpecProtos.proto.txt", "", "Invalid proto file"),
+                                         std::tuple("Lua/Util/Diary.lua.txt", "", "Lua Load Failed =>Util.Diary"),
+                                         std::tuple("Configs/routeMap.json", "{", "Expected")));
+
+TEST(LuaHostTest, LooksGlobalsUpWhenNeededAndPassesNewsOn) {
+  LuaHost host("editor");
+  ASSERT_TRUE(host.Start());
+  EXPECT_EQ(host.lua->GetEventId("Ready") + host.lua->GetEventId("Late"), 7);
+  EXPECT_TRUE(host.app.Logged("EventId 'Late' not found in Lua table. "));
+  EXPECT_FALSE(host.lua->GetMessageHandler());
+  host.lua->GetLuaEnv()->DoString("EventId.Late = 8 NetworkManager = { handle = print } diary.text = ''");
+  EXPECT_EQ(host.lua->GetEventId("Late"), 0);
+  EXPECT_TRUE(host.lua->GetMessageHandler());
+
+  host.lua->OnPushRegisterToken("token");
+  host.lua->OnPushLogout();
+  Loc::OnLanguageChanged().Raise();
+  EXPECT_EQ(host.TakeDiary(), "token Japanese ");
+}
+
+TEST(LuaHostTest, AnEarlierEnvironmentStaysUsableUntilTheApplicationQuits) {
+  LuaHost host("package");
+  ASSERT_TRUE(host.Start());
+  const auto old = host.Evaluate("function() return 1 end").AsFunction();
+  DestroyImmediate(host.lua);
+  EXPECT_TRUE(host.app.Logged("disposed"));
+  ASSERT_TRUE(host.Start());
+  EXPECT_EQ(old.Call<int>(), 1);
+  host.app.Quit();
+  EXPECT_FALSE(old);
+  EXPECT_THAT(host.app.TakeErrors(), IsEmpty());
+}
+
+TEST(LuaHostTest, BehavioursShareTheirClassAndForwardTheirHooks) {
+  LuaHost host("editor");
+  ASSERT_TRUE(host.Start());
+  host.TakeDiary();
+  const auto first = host.app.Spawn(R"({"components": [{"type": "LuaBehaviour", "m_Update": true, "m_Interval": 0.5,
+                                                        "m_TextAsset": {"asset": "Assets/Main/Lua/Blinker.lua.txt"}}]})");
+  host.app.Step(6, 0.2);
+  first->GetComponent<GamePlay::LuaBehaviour>()->SetData({"a", "b"});
+  DestroyImmediate(Instantiate(first));
+  EXPECT_EQ(host.TakeDiary(), "run awake on update update b awake on off gone ");
+
+  host.app.Spawn(R"({"name": "bare", "components": [{"type": "LuaBehaviour"}]})");
+  EXPECT_THAT(host.app.TakeErrors(), ElementsAre("textAsset is null:bare(Clone)"));
+}
+
+TEST(LuaHostTest, EntitiesForwardTheirLifeToTheirScript) {
+  LuaHost host("editor", {{"hero.prefab", R"({"components": [{"type": "LuaObjectBinder"}]})"}});
+  host.app.Spawn(R"({"components": [{"type": "ObjectPoolComponent"},
+                                    {"type": "EntityComponent", "m_EntityGroups": [{"Name": "Default"}]}]})");
+  ASSERT_TRUE(host.Start());
+  host.TakeDiary();
+  const auto run = [&](std::string_view chunk) {
+    host.lua->GetLuaEnv()->DoString(chunk);
+    host.app.StepUntilIdle();
+    return host.TakeDiary();
+  };
+  EXPECT_EQ(run(R"(
+    EntityManager = { GetEntityLogic = function(_, name, logic)
+      entity = logic
+      return setmetatable({ OnUpdate = function() end, InternalSetVisible = function() end },
+                          { __index = function(_, hook) return diary.noting(name .. hook) end })
+    end }
+    Show, Entities, hero = Host.GamePlay.EntityExt.ShowEntity, Host.GamePlay.GameMain.Entity, "Assets/Main/hero.prefab"
+    Show("a", hero, {}, "Default", 5))"),
+            "aBind aSetLuaParams aOnInit aSetLuaParams aOnShow ");
+  EXPECT_EQ(run("entity:SetPosition(1, 2, 3) entity:MovePosition(0, 1, 0) diary.note(select(2, entity:GetPosition())) "
+                "Entities:HideEntity(5)"),
+            "3.0 aOnHide aOnRecycle ");
+  EXPECT_EQ(run("Show('b', hero, Host.Runtime.ValueMap{ stage = 1 })"), "bSetParams bOnShow ");
+  EXPECT_EQ(run("Show('c', hero) Host.Runtime.Object.Destroy(entity.GameObject)"), "bOnDestroy cBind cOnInit cOnShow ");
+  EXPECT_THAT(host.app.TakeErrors(), IsEmpty());
+}
+
+TEST(LuaBindingsTest, ABinderListsItsObjectsAndReportsADoubledName) {
+  Testing::TestApp app;
+  const auto entity =
+      app.Spawn(R"({"name": "hero", "children": [{"name": "arm"}], "components": [{"type": "LuaObjectBinder",
+      "Objects": [{"Name": "limb", "Object": {"ref": "arm"}}, {"Name": "limb"}]}]})");
+  EXPECT_THAT(app.TakeErrors(), ElementsAre("LuaObjectBinder failed to init object map hero(Clone) widgetlimb"));
+  app.Lua().Globals().Set("binder", entity->GetComponent<LuaObjectBinder>());
+  EXPECT_THAT(app.Lua().DoString("return binder.Objects[0].Object.Transform.Parent.Name"), ElementsAre(Value("hero")));
+}
+
+TEST(LuaBindingsTest, TheIdsOfASelectorListAreRebuiltOnlyAfterAChange) {
+  auto list = FromJson<LuaEnumSelectorList>(JsonNode::Parse(R"({"m_Types": [{"Id": 3, "Name": "Mail"}]})", "list"));
+  const auto ids = list.ToIntList();
+  EXPECT_EQ(list.ToIntList(), ids);
+  list.Add({3, "Again"});
+  EXPECT_THAT(*list.ToIntList(), ElementsAre(3, 3));
+  EXPECT_EQ(list.GetById(3)->Name, "Mail");
+}
+
+}  // namespace
+}  // namespace Engine
