@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/base/log.h"
+#include "runtime/core/secrets.h"
 #include "runtime/core/threads.h"
 #include "runtime/scene/time.h"
 
@@ -31,7 +32,7 @@ void ErrorReporter::ReportError(std::string_view errorMsg) {
   const auto reported = m_ErrorLastReportTime.find(fingerprint);
   if (reported != m_ErrorLastReportTime.end() && m_Now - reported->second < ErrorDeduplicationWindow) return;
   if (!ShouldSampleError(aggregation) || m_ErrorReportQueue.size() >= MaxErrorQueueSize) return;
-  m_ErrorReportQueue.push_back({std::string(errorMsg), aggregation.count});
+  m_ErrorReportQueue.push_back({Secrets::Masked(errorMsg), aggregation.count});
   m_ErrorLastReportTime[fingerprint] = m_Now;
   ++aggregation.sampledCount;
 }

@@ -1,7 +1,11 @@
 #include "client/telemetry/fps.h"
 
+#include "client/services/device_tier/device_tier_component.h"
+#include "client/shell/game_main.h"
 #include "runtime/core/numbers.h"
 #include "runtime/os/app_settings.h"
+#include "runtime/os/device.h"
+#include "runtime/os/screen.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/render/quality.h"
 #include "runtime/scene/time.h"
@@ -21,18 +25,41 @@ std::string_view FormatTier(int tier) {
   return tier >= 0 && tier < std::ssize(kNames) ? kNames[tier] : "-";
 }
 
-std::string BuildQualitySummary() {
-  const int level = Quality::Level();
-  return fmt::format("Quality: {} ({}, idx={})", FormatTier(level), Quality::Current().name, level);
-}
-
-std::string BuildEvalDetail() { return "DeviceTier unavailable"; }
+std::string_view OrUnknown(std::string_view text) { return text.empty() ? "Unknown" : text; }
 
 GuiStyle Bold(int fontSize, Color color, bool wordWrap = false) {
   return {.fontSize = fontSize, .fontStyle = FontStyle::Bold, .wordWrap = wordWrap, .textColor = color};
 }
 
 }  // namespace
+
+std::string FPS::BuildQualitySummary() {
+  const int level = Quality::Level();
+  const std::string applied =
+      fmt::format("Quality: {} ({}, idx={})", FormatTier(level), Quality::Current().name, level);
+  if (!GameMain::DeviceTier) return applied;
+  const int saved = static_cast<int>(GameMain::DeviceTier->CurrentTier());
+  return fmt::format("{}\nSaved: {}{}", applied, FormatTier(saved), saved == level ? "" : "  (saved != applied)");
+}
+
+std::string FPS::BuildEvalDetail() {
+  if (!GameMain::DeviceTier) return "DeviceTier unavailable";
+  const Engine::EvaluationResult result = GameMain::DeviceTier->RefreshEvaluation();
+  const MachineFacts& machine = Device::Machine();
+  const GraphicsFacts& gpu = Device::Graphics();
+  const std::string lines[] = {
+      fmt::format("Score: {:.1f}  Eval: {}", result.Score, FormatTier(static_cast<int>(result.Tier))),
+      fmt::format("CPU: {:.1f}  cores={}  freq={}MHz", result.CpuScore, machine.processorCount,
+                  machine.processorMegahertz),
+      fmt::format("GPU: {:.1f}  vram={}MB", result.GpuScore, gpu.memoryMegabytes),
+      fmt::format("  {}", OrUnknown(gpu.name)),
+      fmt::format("Memory: {:.1f}  ram={}MB", result.MemoryScore, machine.memoryMegabytes),
+      fmt::format("FillPenalty: {:.1f}  res={}x{}", result.FillPenalty, Screen::Width(), Screen::Height()),
+      fmt::format("ShaderLevel: {}  ForcedLow: {}", gpu.shaderLevel, result.ForcedLow ? "True" : "False"),
+      fmt::format("Device: {}", OrUnknown(machine.model)),
+  };
+  return fmt::format("{}", fmt::join(lines, "\n"));
+}
 
 std::string FPS::GetDetailedFPSInfo() const {
   return fmt::format("Current: {}, Avg: {}, Min: {}, Max: {}", RoundToInt(m_CurrentFPS), RoundToInt(m_AverageFPS),

@@ -24,6 +24,10 @@ class FPS final : public Runtime::Behaviour {
 
   void SetFPSDisplay(bool enabled) { m_ShowFPS = enabled; }
 
+  // The two halves of the panel. The second has the device evaluated again.
+  static std::string BuildQualitySummary();
+  static std::string BuildEvalDetail();
+
  private:
   REFLECTED(FPS);
 

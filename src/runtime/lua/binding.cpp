@@ -52,7 +52,7 @@ std::string Blame(lua_State* lua, const Mismatch& mismatch, Use use, int argumen
 // Lua's own errors are not std::exceptions and pass through. Ours must not: pcall would swallow their text.
 template <class Body>
 int Translated(lua_State* lua, std::string_view member, Use use, Body body) {
-  const int argumentCount = lua_gettop(lua);
+  const int argumentCount = use == Use::Property ? 0 : lua_gettop(lua);
   std::string message;
   try {
     const HostCall call;
@@ -148,7 +148,10 @@ void PushCallable(lua_State* lua, const Callable& callable) {
   lua_pushcclosure(lua, [](lua_State* lua) { return Dispatch(lua, Upvalue<Callable>(lua, 1)); }, 1);
 }
 
-int Access(lua_State* lua, const Property& property, const Overload* accessor) {
+// With the Property's address on the stack.
+int Access(lua_State* lua, const Overload* Property::* side) {
+  const auto& property = *static_cast<const Property*>(lua_touserdata(lua, -1));
+  const Overload* accessor = property.*side;
   if (!accessor) return luaL_error(lua, "%s is read-only", property.fullName.c_str());
   return Translated(lua, property.fullName, Use::Property, [&] { return accessor->thunk(lua, *accessor); });
 }
@@ -170,12 +173,10 @@ int LookUpKey(lua_State* lua) {
   return lua_rawget(lua, lua_upvalueindex(1));
 }
 
-const Property& FoundProperty(lua_State* lua) { return *static_cast<const Property*>(lua_touserdata(lua, -1)); }
-
 int IndexInstance(lua_State* lua) {
   const int found = LookUpKey(lua);
   if (found == LUA_TFUNCTION) return 1;
-  if (found == LUA_TLIGHTUSERDATA) return Access(lua, FoundProperty(lua), FoundProperty(lua).getter);
+  if (found == LUA_TLIGHTUSERDATA) return Access(lua, &Property::getter);
   lua_settop(lua, 2);
   const Callable* getItem = FindIn(MembersOf(Upvalue<Type>(lua, 2)).operators, kGetItem);
   return getItem ? Dispatch(lua, *getItem) : 0;
@@ -184,21 +185,19 @@ int IndexInstance(lua_State* lua) {
 int AssignInstance(lua_State* lua) {
   if (LookUpKey(lua) == LUA_TLIGHTUSERDATA) {
     lua_copy(lua, 3, 2);
-    return Access(lua, FoundProperty(lua), FoundProperty(lua).setter);
+    return Access(lua, &Property::setter);
   }
   lua_settop(lua, 3);
   const Callable* setItem = FindIn(MembersOf(Upvalue<Type>(lua, 2)).operators, kSetItem);
   return setItem ? Dispatch(lua, *setItem) : RefuseAssignment(lua, Upvalue<Type>(lua, 2));
 }
 
-int IndexClass(lua_State* lua) {
-  return LookUpKey(lua) == LUA_TNIL ? 1 : Access(lua, FoundProperty(lua), FoundProperty(lua).getter);
-}
+int IndexClass(lua_State* lua) { return LookUpKey(lua) == LUA_TNIL ? 1 : Access(lua, &Property::getter); }
 
 int AssignClass(lua_State* lua) {
   if (LookUpKey(lua) == LUA_TNIL) return RefuseAssignment(lua, Upvalue<Type>(lua, 2));
   lua_copy(lua, 3, 1);
-  return Access(lua, FoundProperty(lua), FoundProperty(lua).setter);
+  return Access(lua, &Property::setter);
 }
 
 int Construct(lua_State* lua) {

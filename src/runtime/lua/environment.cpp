@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+
 #include "runtime/core/console.h"
 #include "runtime/core/scoped.h"
 #include "runtime/core/secrets.h"
@@ -56,6 +58,13 @@ function debug.getlocal(first, second, third)
 end
 )lua";
 
+// Replaces a function of the table on top of the stack with a closure around it.
+void Wrap(lua_State* lua, const char* name, lua_CFunction around) {
+  lua_getfield(lua, -1, name);
+  lua_pushcclosure(lua, around, 1);
+  lua_setfield(lua, -2, name);
+}
+
 // Around debug.getinfo, which would hand out the native functions on the stack: ours trust their arguments.
 int GetInfoWithoutNatives(lua_State* lua) {
   const int results = lua_tocfunction(lua, lua_upvalueindex(1))(lua);
@@ -71,9 +80,7 @@ int GetInfoWithoutNatives(lua_State* lua) {
 
 void GuardGetInfo(lua_State* lua) {
   lua_getglobal(lua, "debug");
-  lua_getfield(lua, -1, "getinfo");
-  lua_pushcclosure(lua, GetInfoWithoutNatives, 1);
-  lua_setfield(lua, -2, "getinfo");
+  Wrap(lua, "getinfo", GetInfoWithoutNatives);
   lua_pop(lua, 1);
 }
 
@@ -95,9 +102,47 @@ int Search(lua_State* lua) {
   return 1;
 }
 
+// The JSON module recurses on the native stack, as deep as its settings allow.
+constexpr lua_Integer kDeepestJson = 4000;
+
+// Calls the function that a closure is around, with the closure's arguments, for one result.
+void CallWrapped(lua_State* lua) {
+  lua_pushvalue(lua, lua_upvalueindex(1));
+  lua_insert(lua, 1);
+  lua_call(lua, lua_gettop(lua) - 1, 1);
+}
+
+int SetBoundedDepth(lua_State* lua) {
+  if (!lua_isnoneornil(lua, 1)) {
+    // From below too: the module cuts the number to 32 bits before it checks it.
+    lua_pushinteger(lua, std::clamp<lua_Integer>(luaL_checkinteger(lua, 1), 0, kDeepestJson));
+    lua_replace(lua, 1);
+  }
+  CallWrapped(lua);
+  return 1;
+}
+
+int NewBoundedCjson(lua_State* lua);
+
+void BoundCjson(lua_State* lua) {
+  Wrap(lua, "encode_max_depth", SetBoundedDepth);
+  Wrap(lua, "decode_max_depth", SetBoundedDepth);
+  Wrap(lua, "new", NewBoundedCjson);
+}
+
+int NewBoundedCjson(lua_State* lua) {
+  CallWrapped(lua);
+  BoundCjson(lua);
+  return 1;
+}
+
 }  // namespace
 
-int OpenCjson(lua_State* lua) { return luaopen_cjson(lua); }
+int OpenCjson(lua_State* lua) {
+  luaopen_cjson(lua);
+  BoundCjson(lua);
+  return 1;
+}
 
 Environment::Environment() : m_State(luaL_newstate()) {
   if (!m_State) throw Error("There is no memory for a Lua environment.");

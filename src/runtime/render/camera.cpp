@@ -13,6 +13,16 @@ namespace {
 
 std::vector<Handle<Camera>>& Enabled() { return Immortal<std::vector<Handle<Camera>>, Camera>(); }
 
+// The camera into whose target and viewport a stacked one draws.
+const Camera* BaseOf(const Camera& camera) {
+  if (camera.Role() != CameraRole::Stacked) return nullptr;
+  for (const auto& base : Enabled()) {
+    if (!base || base->Role() != CameraRole::Base) continue;
+    if (std::ranges::count(base->Stack(), &camera, &Handle<Camera>::Get) > 0) return base.Get();
+  }
+  return nullptr;
+}
+
 // A view without width or height puts everything in its middle.
 float Share(float part, float whole) { return whole == 0 ? 0 : part / whole; }
 
@@ -49,6 +59,7 @@ float Camera::ViewHeightAt(float distance) const {
 }
 
 Rect Camera::PixelArea() const {
+  if (const Camera* base = BaseOf(*this)) return base->PixelArea();
   const Vector2 size = m_TargetTexture ? m_TargetTexture->Size() : Screen::Size();
   const Rect visible = m_Viewport.Intersection({0, 0, 1, 1});
   const auto snapped = [&](Vector2 corner) {

@@ -52,6 +52,8 @@ Handle<Object> FinishShader(const ShaderSource& source) {
 }
 
 DecodedAsset DecodeShader(const AssetFile& file) {
+  constexpr size_t kLargestShader = 1 << 20;
+  if (file.bytes.size() > kLargestShader) throw Error("{}: too large for a shader", file.path);
   const ShaderSource source =
       NamingFile(file.path, [&] { return ShaderSource::Parse(file.bytes, Path(file.path).stem()); });
   return {.finish = [source, path = file.path](AssetResolver&) {

@@ -9,6 +9,8 @@ namespace Runtime {
 namespace {
 
 DecodedAsset DecodeFont(AssetFile file) {
+  constexpr size_t kLargestFont = 128 << 20;
+  if (file.bytes.size() > kLargestFont) throw Error("{}: too large for a font", file.path);
   return {.finish = [face = std::make_shared<const FontFace>(std::move(file.bytes), 0, file.path)](AssetResolver&) {
     return std::vector<Handle<Object>>{Create<Font>(face)};
   }};

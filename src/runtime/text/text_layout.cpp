@@ -225,6 +225,7 @@ Paragraphs::Fit ChooseFit(const ShapedText& text, const TextFormat& format, cons
   if (fits({high, narrowest, tightest})) low = high;
   while (high - low > kAutoSizeStep) {
     const float middle = low + std::ceil((high - low) / 2 / kAutoSizeStep) * kAutoSizeStep;
+    if (middle >= high) break;  // they were more than a step apart only by rounding
     (fits({middle, narrowest, tightest}) ? low : high) = middle;
   }
   for (const Paragraphs::Fit gentler : {Paragraphs::Fit{low}, {low, 1, tightest}, {low, narrowest, 0}}) {

@@ -9,6 +9,7 @@
 #include "client/telemetry/error_report_component.h"
 #include "client/telemetry/qx_log_component.h"
 #include "framework/base/entry.h"
+#include "runtime/core/secrets.h"
 #include "runtime/os/device.h"
 #include "runtime/scene/time.h"
 #include "tests/client/telemetry/log_service_test.h"
@@ -155,9 +156,10 @@ TEST_F(ErrorReportTest, FailingHandlerIsReportedButNotCalledAgain) {
       calls, reports = 0, {}
       Errors:SetLuaErrorHandler(function() calls = calls + 1 error("second", 0) end)
       Errors:SetErrorReporter(function(text) table.insert(reports, text) end))");
+  Secrets::Conceal("second", "<masked>");
   EXPECT_EQ(app.LuaError("error('first', 0)"), "first");
   app.Step();
-  EXPECT_EQ(app.Lua().DoString("return table.concat(reports, ' ')")[0].ToString(), "first second");
+  EXPECT_EQ(app.Lua().DoString("return table.concat(reports, ' ')")[0].ToString(), "first <masked>");
 
   DestroyImmediate(Entry::GetComponent<ErrorReportComponent>());
   app.LuaError("error('third')");

@@ -1,5 +1,8 @@
 #include "client/telemetry/fps.h"
 
+#include "client/services/device_tier/device_tier_component.h"
+#include "client/shell/game_main.h"
+#include "runtime/os/device.h"
 #include "runtime/os/screen.h"
 #include "runtime/scene/time.h"
 #include "tests/support/gestures.h"
@@ -43,6 +46,20 @@ TEST(FpsTest, ColourFollowsTheRateAndAClickOpensThePanel) {
   EXPECT_GT(Count(Color::Green()), 2 * counterAlone);
   Tap(app, counter);
   EXPECT_EQ(Count(Color::Green()), counterAlone);
+}
+
+TEST(FpsTest, PanelTellsTheTiersAndTheScores) {
+  TestApp app({.settings = {{"screen.width", "720"}, {"screen.height", "1280"}}});
+  EXPECT_EQ(FPS::BuildEvalDetail(), "DeviceTier unavailable");
+  GameObject::Make("Tiers")->AddComponent<Engine::DeviceTierComponent>();
+  GameMain::InitBuiltinComponents();
+  Device::Machine() = {.processorCount = 8, .processorMegahertz = 2800, .memoryMegabytes = 8192};
+  Device::SetGraphics({.name = "Adreno 730", .memoryMegabytes = 512, .shaderLevel = 45});
+  EXPECT_THAT(FPS::BuildQualitySummary(), testing::EndsWith("idx=2)\nSaved: Mid  (saved != applied)"));
+  EXPECT_EQ(FPS::BuildEvalDetail(),
+            "Score: 76.0  Eval: High\nCPU: 56.0  cores=8  freq=2800MHz\nGPU: 85.0  vram=512MB\n  Adreno 730\n"
+            "Memory: 80.0  ram=8192MB\nFillPenalty: 0.0  res=720x1280\nShaderLevel: 45  ForcedLow: False\n"
+            "Device: Unknown");
 }
 
 }  // namespace

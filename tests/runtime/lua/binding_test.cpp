@@ -269,5 +269,22 @@ TEST_F(BindingTest, ModulesComeFromOpenersAndLoaders) {
   EXPECT_THAT(app.LuaError("require('cjson').decode('[')"), HasSubstr("Expected value"));
 }
 
+TEST_F(BindingTest, JsonDepthLimitsCannotBeRaisedPastTheNativeStack) {
+  lua.RegisterModule("cjson", Lua::OpenCjson);
+  ExpectTrue({R"(
+      local cjson, loop = require "cjson", {}
+      loop[1] = loop
+      for _, json in ipairs { cjson, cjson.new(), cjson.new().new() } do
+        for _, depth in ipairs { 1e9, "1000000000", 1000000000 - (1 << 32) } do
+          pcall(json.encode_max_depth, depth)
+          pcall(json.decode_max_depth, depth)
+          assert(select(2, pcall(json.encode, loop)):find "excessive nesting")
+          assert(select(2, pcall(json.decode, ("["):rep(1e6))):find "too many nested")
+        end
+        assert(json.decode_max_depth(2) == 2 and json.decode_max_depth() == 2 and not pcall(json.decode, "[[[]]]"))
+      end
+      return true)"});
+}
+
 }  // namespace
 }  // namespace Sample

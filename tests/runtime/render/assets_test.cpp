@@ -70,6 +70,7 @@ TEST_F(RenderAssetsTest, ADamagedFileIsNamedAndLeavesNothingBehind) {
       {"thick.png", SheetFile(), "borders do not fit", R"({"border": [3, 0, 3, 0]})"},
       {"typo.png", SheetFile(), "pivto", R"({"pivto": [0, 0]})"},
       {"empty.shader", "", "there is no #pass"},
+      {"vast.shader", std::string(2 << 20, ' '), "too large"},
       {"blend.shader", "#pass\n#blend sideways", "line 2: expected one of alpha"},
       {"value.shader", "#property _A 1 2", "line 1"},
       {"glsl.shader", "#pass\n#fragment\nvec4 Shade() { return oops; }", "oops"},

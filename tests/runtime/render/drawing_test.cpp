@@ -184,6 +184,18 @@ TEST_F(DrawingTest, CamerasKeepToTheirViewportsMasksAndStacks) {
   EXPECT_THAT(Rows(), ElementsAre("KKKKWWKK", "KKKKWWKK", "KKKKKKKK", "KKKKKKKK"));
 }
 
+TEST_F(DrawingTest, AStackedCameraTakesTheShapeOfItsBasesViewport) {
+  AddBlock(Color::Red(), {4, 0, 2, 1});
+  const auto stacked = AddCamera();
+  stacked->SetRole(CameraRole::Stacked);
+  camera->Stack() = {stacked};
+  camera->SetCullingMask(0);
+  camera->SetBackgroundColor(Color::Blue());
+  camera->SetViewport({0.5f, 0, 0.5f, 1});
+  EXPECT_THAT(Rows(), ElementsAre("KKKKBBBB", "KKKKBBBB", "KKKKBBBB", "KKKKBBRR"));
+  EXPECT_FLOAT_EQ(stacked->WorldToScreenPoint({5, 0, 0}).x, 7);
+}
+
 TEST_F(DrawingTest, APerspectiveCameraDrawsWhereItsConversionsSay) {
   Screen::SetDisplaySize(64, 32);
   camera->SetOrthographic(false);

@@ -157,6 +157,10 @@ TEST_F(TextLayoutTest, AutomaticSizeIsTheLargestThatFits) {
   EXPECT_EQ(Lay("Extraordinary").lines.size(), 1u);
   EXPECT_FLOAT_EQ(Lay("a").fontSize, 40);
   EXPECT_FLOAT_EQ(Layout().widthScale, 1);
+
+  // A step up from this size is rounded to a little more than a step.
+  settings.format.autoSize->smallest = 31.9f;
+  EXPECT_FLOAT_EQ(Lay(std::string(500, 'x')).fontSize, 31.9f);
 }
 
 TEST_F(TextLayoutTest, AbsurdSettingsAreHarmless) {

@@ -5,6 +5,7 @@
 #include "runtime/os/clipboard.h"
 #include "runtime/os/screen.h"
 #include "runtime/render/camera.h"
+#include "runtime/scene/template.h"
 #include "runtime/text/font.h"
 #include "runtime/text/glyph_atlas.h"
 #include "runtime/toolkit/canvas/canvas.h"
@@ -146,6 +147,16 @@ TEST_F(InputFieldTest, ContentTypesLimitsAndValidationFilterWhatIsTyped) {
     TypeText(app, typed);
     EXPECT_EQ(field->TextComponent()->GetText(), shown);
   }
+}
+
+TEST_F(InputFieldTest, TheNextFieldGetsOnlyWhatIsTypedAfterItTookTheFocus) {
+  const auto next = Instantiate(field->GetGameObject(), canvas->GetTransform())->GetComponent<InputField>();
+  field->OnSubmitted.Add([&](const std::string&) { next->ActivateInputField(); });
+  app.Step();
+  Perform(app, {TextEvent{"secret"}, KeyEvent{Key::Return, true}, KeyEvent{Key::Return, false}, TextEvent{"b"}});
+  EXPECT_EQ(field->GetText(), "secret");
+  EXPECT_EQ(next->GetText(), "b");
+  EXPECT_TRUE(next->IsFocused());
 }
 
 TEST_F(InputFieldTest, AListenerMayDestroyTheField) {

@@ -22,6 +22,14 @@ constexpr float kStrokeWidth = 2;  // of the caret, and of the line under a comp
 // There is one keyboard.
 Handle<InputField> s_Focused;
 
+// Each of a frame's keystrokes is handed out once, so that a field does not repeat those that passed the focus to it.
+const Keystroke* TakeKeystroke() {
+  static int64_t s_Frame = -1;
+  static size_t s_Taken = 0;
+  if (std::exchange(s_Frame, Time::FrameCount()) != Time::FrameCount()) s_Taken = 0;
+  return s_Taken < Input::Keystrokes().size() ? &Input::Keystrokes()[s_Taken++] : nullptr;
+}
+
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 bool IsLetterOrDigit(char32_t c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -220,9 +228,7 @@ void InputField::OnDisable() {
 void InputField::LateUpdate() {
   if (!IsInteractable()) DeactivateInputField();
   // Any keystroke may end the editing, by itself or through a listener.
-  for (const Keystroke& stroke : Input::Keystrokes()) {
-    if (IsFocused()) Obey(stroke);
-  }
+  while (const Keystroke* stroke = IsFocused() ? TakeKeystroke() : nullptr) Obey(*stroke);
   if (!IsFocused()) return;
   if (m_Composition != Input::Composition()) {
     m_Composition = Input::Composition();

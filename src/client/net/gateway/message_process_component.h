@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/base/framework_component.h"
+#include "framework/network/network_channel_helper.h"
+#include "runtime/reflect/value.h"
+
+namespace GamePlay {
+
+class SCPacket;
+
+// Hands every reply and push of the gateway to the scripts, and sets the server clock by it. It lives in the start
+// scene.
+class MessageProcessComponent final : public Framework::FrameworkComponent {
+ public:
+  // Fetches the scripts' `NetworkManager.handle`. Until then successful replies are dropped.
+  void Init();
+  // Of the packets that it handles.
+  int PacketId() const;
+  // Throws for a malformed envelope, and with the error of a script's handler.
+  void Handle(const Runtime::Value& sender, const std::shared_ptr<Framework::Packet>& packet);
+
+ private:
+  void HandleSuccess(SCPacket& reply);
+
+  Runtime::Lua::Function m_LuaHandler;
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,64 @@
+#include "client/net/gateway/network_channel_helper.h"
+
+#include "client/net/gateway/message_process_component.h"
+#include "client/net/gateway/packets.h"
+#include "client/shell/game_main.h"
+#include "framework/base/log.h"
+#include "framework/network/network_channel.h"
+
+namespace GamePlay {
+
+using namespace Runtime;
+using namespace Framework;
+
+namespace {
+
+uint32_t ReadInt(std::string_view source) {
+  uint32_t number = 0;
+  for (const uint8_t byte : source.substr(0, sizeof number)) number = number << 8 | byte;
+  return number;
+}
+
+std::nullptr_t Refuse(std::string_view warning) {
+  Log::Warning(warning);
+  return nullptr;
+}
+
+}  // namespace
+
+void NetworkChannelHelper::Initialize(const std::shared_ptr<NetworkChannel>& channel) {
+  const auto processor = GameMain::MsgProcessor.Get();
+  const auto handle = [processor](NetworkChannel&, const std::shared_ptr<Packet>& packet) {
+    processor->Handle({}, packet);
+  };
+  channel->RegisterHandler(processor->PacketId(), {processor, handle});
+}
+
+bool NetworkChannelHelper::Serialize(const Packet& packet, Bytes& destination) {
+  const auto* request = dynamic_cast<const CSPacket*>(&packet);
+  if (!request) Log::Warning("Packet is invalid.");
+  return request && request->Request()->AppendToString(&destination);
+}
+
+std::shared_ptr<IPacketHeader> NetworkChannelHelper::DeserializePacketHeader(std::string_view source) {
+  if (std::ssize(source) < PacketHeaderLength()) return Refuse("Packet length is less than head length");
+  const uint32_t length = ReadInt(source);
+  if (length >= MaxPacketSize)
+    return Refuse(fmt::format("Packet length is greater than max packet size {}", MaxPacketSize));
+
+  auto header = std::make_shared<SCPacketHeader>();
+  header->Id = SCPacket::PackId();
+  header->SetPacketLength(static_cast<int>(length));
+  return header;
+}
+
+std::shared_ptr<Packet> NetworkChannelHelper::DeserializePacket(const IPacketHeader& header, std::string_view source) {
+  const auto* reply = dynamic_cast<const SCPacketHeader*>(&header);
+  if (!reply || !reply->IsValid()) return Refuse("Packet header is invalid.");
+  if (reply->Id != SCPacket::PackId())
+    return Refuse(fmt::format("Can not deserialize packet for packet id '{}'.", reply->Id));
+  if (std::ssize(source) != reply->PacketLength()) return Refuse("Packet is invalid");
+  return SCPacket::Create(source);
+}
+
+}  // namespace GamePlay
