@@ -59,6 +59,11 @@ Vector2Int FittedToDisplay(Vector2 wanted) {
   return {std::max(RoundToInt(wanted.x * scale), 1), std::max(RoundToInt(wanted.y * scale), 1)};
 }
 
+// Asked first, because the libraries that SDL probes with complain on their own when there is nothing to find.
+bool IsDisplayNamed() {
+  return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
+}
+
 // In the window's own coordinates, which may be larger than pixels.
 Vector2 WindowSize() {
   Vector2Int size;
@@ -70,7 +75,7 @@ Vector2 WindowSize() {
 
 void Open(const std::string& title) {
   if (s_Window) throw Error("The window must be opened once, before anything is drawn.");
-  if (!StartVideo() || !HasDisplay()) {
+  if (!IsDisplayNamed() || !StartVideo() || !HasDisplay()) {
     throw Error("There is no display to open a window on: set DISPLAY, or run with --headless.");
   }
   CreateWithContext(title, FittedToDisplay(Screen::DisplaySize().ToFloat()),
