@@ -1,0 +1,62 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include "client/services/touch/touch_component.h"
+#include "client/services/touch/touch_manager.h"
+#include "runtime/input/input.h"
+#include "runtime/render/camera.h"
+#include "runtime/render/colliders/collider_2d.h"
+#include "runtime/scene/transform.h"
+#include "tests/framework/framework_test.h"
+#include "tests/support/gestures.h"
+
+namespace Testing {
+
+// A screen of 1000 by 1000 pixels on a world seen at 50 pixels to the unit, the origin in the middle, with the touch
+// module running. What the touch events report is written down as a story.
+class TouchTest : public FrameworkTest {
+ protected:
+  template <class T>
+  using Handle = Runtime::Handle<T>;
+  using Vector2 = Runtime::Vector2;
+
+  TouchTest() : FrameworkTest({.settings = {{"screen.width", "1000"}, {"screen.height", "1000"}}}) {
+    const auto camera = app.Spawn(R"({"components": [
+        {"type": "Camera", "m_Orthographic": true, "m_OrthographicSize": 10},
+        {"type": "WorldCamera", "m_CameraType": "Main"}]})");
+    camera->GetTransform()->SetPosition({0, 0, -10});
+    touch = Add<Engine::TouchComponent>();
+    manager = touch->Manager();
+    app.Step();
+  }
+
+  // A square of `pixels` around that point of the screen.
+  template <class T = Engine::Touchable>
+  Handle<T> AddTouchable(Vector2 screen, float pixels = 100, Handle<Runtime::Transform> parent = nullptr) {
+    const auto object = Runtime::GameObject::Make("touchable", parent);
+    object->GetTransform()->SetPosition({(screen.x - 500) / 50, (screen.y - 500) / 50, 0});
+    object->AddComponent<Runtime::BoxCollider2D>()->SetSize(Vector2(pixels, pixels) / 50);
+    return object->AddComponent<T>();
+  }
+
+  // Writes the event's name, and the x of its point when `withX`, into the story.
+  void Watch(Engine::TouchEvent& event, std::string name, bool withX = false) {
+    event.Add([story = story, name, withX](const Runtime::Value&, Engine::TouchEventArgs& arguments) {
+      *story += (story->empty() ? "" : " ") + name;
+      if (withX) *story += fmt::format("@{}", arguments.TouchPoint.Position.x);
+    });
+  }
+  void Note(const std::string& text) { *story += (story->empty() ? "" : " ") + text; }
+  std::string Story() { return std::exchange(*story, ""); }
+
+  void Cancel(int finger = 0) {
+    Perform(app, {Runtime::FingerEvent{Runtime::FingerEvent::Kind::Cancel, finger, {}}});
+  }
+
+  Handle<Engine::TouchComponent> touch;
+  Handle<Engine::TouchManager> manager;
+  std::shared_ptr<std::string> story = std::make_shared<std::string>();
+};
+
+}  // namespace Testing
