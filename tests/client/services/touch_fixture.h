@@ -7,7 +7,11 @@
 #include "runtime/input/input.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/colliders/collider_2d.h"
-#include "runtime/scene/transform.h"
+#include "runtime/scene/rect_transform.h"
+#include "runtime/toolkit/canvas/canvas.h"
+#include "runtime/toolkit/events/event_system.h"
+#include "runtime/toolkit/events/raycaster.h"
+#include "runtime/toolkit/graphics/image.h"
 #include "tests/framework/framework_test.h"
 #include "tests/support/gestures.h"
 
@@ -32,28 +36,45 @@ class TouchTest : public FrameworkTest {
   }
 
   // A square of `pixels` around that point of the screen.
-  template <class T = Engine::Touchable>
-  Handle<T> AddTouchable(Vector2 screen, float pixels = 100, Handle<Runtime::Transform> parent = nullptr) {
+  Handle<Runtime::GameObject> AddCollider(Vector2 screen, float pixels = 100,
+                                          Handle<Runtime::Transform> parent = nullptr) {
     const auto object = Runtime::GameObject::Make("touchable", parent);
     object->GetTransform()->SetPosition({(screen.x - 500) / 50, (screen.y - 500) / 50, 0});
     object->AddComponent<Runtime::BoxCollider2D>()->SetSize(Vector2(pixels, pixels) / 50);
-    return object->AddComponent<T>();
+    return object;
+  }
+  template <class T = Engine::Touchable>
+  Handle<T> AddTouchable(Vector2 screen, float pixels = 100, Handle<Runtime::Transform> parent = nullptr) {
+    return AddCollider(screen, pixels, parent)->AddComponent<T>();
+  }
+
+  // A panel of the interface over that part of the screen, on the "UI" layer unless it is ignored by touches.
+  Handle<Runtime::Image> AddPanel(Runtime::Rect area, bool ignoresTouch = false) {
+    if (!canvas) {
+      Runtime::GameObject::Make("events")->AddComponent<Runtime::EventSystem>();
+      canvas = Runtime::GameObject::MakeRect("canvas")->AddComponent<Runtime::Canvas>();
+      canvas->GetGameObject()->AddComponent<Runtime::GraphicRaycaster>();
+      canvas->GetGameObject()->SetLayer(Runtime::Layers::kUI);
+    }
+    const auto panel = Runtime::GameObject::MakeRect("panel", canvas->GetTransform());
+    panel->GetRectTransform()->SetAnchors({}, {});
+    panel->GetRectTransform()->SetOffsets(area.Min(), area.Max());
+    if (ignoresTouch) panel->SetTag("IgnoreTouch");
+    return panel->AddComponent<Runtime::Image>();
   }
 
   // Writes the event's name, and the x of its point when `withX`, into the story.
   void Watch(Engine::TouchEvent& event, std::string name, bool withX = false) {
     event.Add([story = story, name, withX](const Runtime::Value&, Engine::TouchEventArgs& arguments) {
-      *story += (story->empty() ? "" : " ") + name;
-      if (withX) *story += fmt::format("@{}", arguments.TouchPoint.Position.x);
+      Note(*story, withX ? fmt::format("{}@{}", name, arguments.TouchPoint.Position.x) : name);
     });
   }
-  void Note(const std::string& text) { *story += (story->empty() ? "" : " ") + text; }
+  static void Note(std::string& story, const std::string& text) { story += (story.empty() ? "" : " ") + text; }
   std::string Story() { return std::exchange(*story, ""); }
 
-  void Cancel(int finger = 0) {
-    Perform(app, {Runtime::FingerEvent{Runtime::FingerEvent::Kind::Cancel, finger, {}}});
-  }
+  void Cancel(int finger = 0) { Perform(app, {Runtime::FingerEvent{Runtime::FingerEvent::Kind::Cancel, finger, {}}}); }
 
+  Handle<Runtime::Canvas> canvas;
   Handle<Engine::TouchComponent> touch;
   Handle<Engine::TouchManager> manager;
   std::shared_ptr<std::string> story = std::make_shared<std::string>();
