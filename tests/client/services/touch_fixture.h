@@ -17,6 +17,21 @@
 
 namespace Testing {
 
+// One thing the finger does, some seconds after the last.
+struct Step {
+  enum Kind { Press, Move, Release, Cancel } kind;
+  Runtime::Vector2 at;
+  double after = 0;
+};
+
+struct Script {
+  const char* name;
+  std::vector<Step> steps;
+  const char* story;
+};
+
+inline constexpr Runtime::Vector2 kAt{500, 500};
+
 // A screen of 1000 by 1000 pixels on a world seen at 50 pixels to the unit, the origin in the middle, with the touch
 // module running. What the touch events report is written down as a story.
 class TouchTest : public FrameworkTest {
@@ -73,6 +88,28 @@ class TouchTest : public FrameworkTest {
   std::string Story() { return std::exchange(*story, ""); }
 
   void Cancel(int finger = 0) { Perform(app, {Runtime::FingerEvent{Runtime::FingerEvent::Kind::Cancel, finger, {}}}); }
+
+  // Then a second for what is still due.
+  void Play(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      if (step.after > 0) app.StepSeconds(step.after);
+      switch (step.kind) {
+        case Step::Press:
+          Press(app, step.at);
+          break;
+        case Step::Move:
+          MoveTo(app, step.at);
+          break;
+        case Step::Release:
+          Release(app, step.at);
+          break;
+        case Step::Cancel:
+          Cancel();
+          break;
+      }
+    }
+    app.StepSeconds(1);
+  }
 
   Handle<Runtime::Canvas> canvas;
   Handle<Engine::TouchComponent> touch;

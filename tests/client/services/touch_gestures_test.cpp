@@ -7,19 +7,6 @@ namespace {
 using namespace Testing;
 using Runtime::Vector2;
 
-// One thing the finger does, some seconds after the last.
-struct Step {
-  enum Kind { Press, Move, Release, Cancel } kind;
-  Vector2 at;
-  double after = 0;
-};
-
-struct Script {
-  const char* name;
-  std::vector<Step> steps;
-  const char* story;
-};
-
 class ScreenGestureTest : public TouchTest {
  protected:
   ScreenGestureTest() {
@@ -33,30 +20,7 @@ class ScreenGestureTest : public TouchTest {
     Watch(gestures.Tapped, "Tapped", true);
     Watch(gestures.Flicked, "Flicked");
   }
-
-  void Play(const std::vector<Step>& steps) {
-    for (const Step& step : steps) {
-      if (step.after > 0) app.StepSeconds(step.after);
-      switch (step.kind) {
-        case Step::Press:
-          Testing::Press(app, step.at);
-          break;
-        case Step::Move:
-          Testing::MoveTo(app, step.at);
-          break;
-        case Step::Release:
-          Testing::Release(app, step.at);
-          break;
-        case Step::Cancel:
-          TouchTest::Cancel();
-          break;
-      }
-    }
-    app.StepSeconds(1);
-  }
 };
-
-constexpr Vector2 kAt{500, 500};
 
 TEST_F(ScreenGestureTest, OneFingerMakesTapsDragsLongPressesAndFlicks) {
   using enum Step::Kind;
