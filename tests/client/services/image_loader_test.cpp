@@ -51,8 +51,8 @@ TEST_F(ImageLoaderTest, OnlyTheFirstTwoTasksAreInFlight) {
   holds[1].Release();
   AwaitAnswers(5);
   EXPECT_EQ(answers[0], web.Url("/1"));
-  EXPECT_THAT(answers, testing::UnorderedElementsAre(web.Url("/1"), web.Url("/2"), web.Url("/3"), web.Url("/4"),
-                                                     web.Url("/5")));
+  EXPECT_THAT(answers,
+              testing::UnorderedElementsAre(web.Url("/1"), web.Url("/2"), web.Url("/3"), web.Url("/4"), web.Url("/5")));
   EXPECT_EQ(files->TaskCount(), 0);
 }
 
@@ -111,7 +111,7 @@ TEST_F(ImageLoaderTest, CallbackThatRaisesIsAnsweredOnceAndLetsTheQueueGoOn) {
       local note = Host.Framework.LoadAssetCallbacks(function(name, asset) seen = seen .. asset.text end)
       Files:LoadAsset("{}", raise)
       Files:LoadAsset("{}", note))",
-                                        web.Url("/a.txt"), web.Url("/b.txt"))),
+                                     web.Url("/a.txt"), web.Url("/b.txt"))),
             "no error");
   app.StepUntil([&] { return app.Lua().Globals().Get("seen").ToString() == "ab"; });
   app.Step(5);

@@ -4,6 +4,8 @@
 #include "client/services/images/custom_file_component.h"
 #include "framework/resources/resource_component.h"
 #include "runtime/render/texture.h"
+#include "runtime/toolkit/canvas/canvas.h"
+#include "runtime/toolkit/graphics/image.h"
 #include "tests/framework/framework_test.h"
 #include "tools/backend/http_server.h"
 
@@ -13,7 +15,20 @@ namespace Testing {
 // on loopback.
 class ImagesFixture : public FrameworkTest {
  protected:
-  ImagesFixture() : FrameworkTest({.files = {{"app.json", R"({"mode": "editor"})"}}}) {}
+  ImagesFixture()
+      : FrameworkTest({.files = {{"app.json", R"({"mode": "editor"})"}},
+                       .settings = {{"screen.width", "200"}, {"screen.height", "200"}}}) {}
+
+  // A UI image on an overlay canvas that fills the screen, `area` measured from its bottom left.
+  Runtime::Handle<Runtime::Image> ImageAt(Runtime::Rect area, float alpha = 1) {
+    if (!canvas) canvas = Runtime::GameObject::MakeRect("canvas")->AddComponent<Runtime::Canvas>();
+    const auto object = Runtime::GameObject::MakeRect("image", canvas->GetTransform());
+    object->GetRectTransform()->SetAnchors({}, {});
+    object->GetRectTransform()->SetOffsets(area.Min(), area.Max());
+    const auto image = object->AddComponent<Runtime::Image>();
+    image->SetColor({1, 1, 1, alpha});
+    return image;
+  }
 
   static Runtime::Bytes Picture(Runtime::Color32 color, int width = 4, int height = 4) {
     Runtime::Bitmap pixels(width, height);
@@ -27,11 +42,15 @@ class ImagesFixture : public FrameworkTest {
   static Runtime::Color32 Shown(Runtime::Handle<Runtime::Sprite> sprite) {
     if (!sprite) return {};
     const auto texture = sprite->GetTexture().As<Runtime::ImageTexture>();
-    return texture ? CentreOf(texture->Pixels()) : Runtime::Color32{};
+    const Runtime::Rect& area = sprite->GetRect();
+    return texture ? texture->Pixels().Pixel(static_cast<int>(area.x + area.width / 2),
+                                             static_cast<int>(area.y + area.height / 2))
+                   : Runtime::Color32{};
   }
   void Serve(const std::string& path, Runtime::Bytes body) { web.Route(path, Backend::Reply{.body = std::move(body)}); }
   int Requests(std::string_view path) const { return static_cast<int>(web.Received(path).size()); }
 
+  Runtime::Handle<Runtime::Canvas> canvas;
   Backend::HttpServer web{{.record = true}};
   Runtime::Handle<Framework::ResourceComponent> resources = Add<Framework::ResourceComponent>();
   Runtime::Handle<Engine::CustomFileComponent> files = Add<Engine::CustomFileComponent>("Files");

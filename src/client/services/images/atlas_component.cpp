@@ -93,8 +93,8 @@ void AtlasComponent::ApplyImageFailure(const Request& request) {
 void AtlasComponent::LoadSprite(const std::string& atlasName, const std::string& spriteName, Image image,
                                 bool nativeSize, Action callback, ResultCallback resultCallback,
                                 IsActiveTest isActive) {
-  const Request request = SetUpRequest(atlasName, image, nativeSize, std::move(callback), std::move(resultCallback),
-                                       std::move(isActive));
+  const Request request =
+      SetUpRequest(atlasName, image, nativeSize, std::move(callback), std::move(resultCallback), std::move(isActive));
   request->SpriteName = spriteName;
   Value asset;
   if (m_AtlasProvider->GetAtlas(atlasName, asset)) return AtlasLoaded(request, atlasName, asset);
@@ -116,8 +116,7 @@ void AtlasComponent::OnAtlasLoaded(const std::string& assetName, const Value& as
 void AtlasComponent::AtlasLoaded(const Request& request, const std::string& assetName, const Value& asset) {
   if (!request->IsCurrent()) return Drop(request);
   const std::string atlasName = request->AssetPath;
-  const auto [sprite, shouldApply] =
-      m_AtlasProvider->ResolveSprite(atlasName, assetName, asset, request->SpriteName);
+  const auto [sprite, shouldApply] = m_AtlasProvider->ResolveSprite(atlasName, assetName, asset, request->SpriteName);
   if (!request->Image) {
     Answer(request, false);
   } else {
@@ -199,8 +198,8 @@ void AtlasComponent::UnloadAtlas(const std::string& atlasName) {
 
 void AtlasComponent::LoadImage(const std::string& imagePath, Image image, bool nativeSize, Action callback,
                                ResultCallback resultCallback, IsActiveTest isActive) {
-  const Request request = SetUpRequest(imagePath, image, nativeSize, std::move(callback), std::move(resultCallback),
-                                       std::move(isActive));
+  const Request request =
+      SetUpRequest(imagePath, image, nativeSize, std::move(callback), std::move(resultCallback), std::move(isActive));
   if (IsKnownAsset(imagePath)) {
     return EnqueueImageLoad(imagePath, request, true, [this, imagePath, request] {
       ComponentManager::GetResourceComponent()->LoadAsset(imagePath, 0, m_ImageLoadCallbacks, Value(request));
@@ -221,8 +220,8 @@ void AtlasComponent::LoadImage(const std::string& imagePath, Image image, bool n
 
 void AtlasComponent::LoadImageByUrl(const std::string& imageUrl, Image image, bool nativeSize, bool forceUpdate,
                                     Action callback, ResultCallback resultCallback, IsActiveTest isActive) {
-  const Request request = SetUpRequest(imageUrl, image, nativeSize, std::move(callback), std::move(resultCallback),
-                                       std::move(isActive));
+  const Request request =
+      SetUpRequest(imageUrl, image, nativeSize, std::move(callback), std::move(resultCallback), std::move(isActive));
   EnqueueImageLoad(imageUrl, request, false, [this, imageUrl, forceUpdate, request] {
     const auto files = ComponentManager::GetFileComponent();
     if (!files) return OnImageLoadFailed(imageUrl, {}, "there is no file loader", Value(request));

@@ -67,8 +67,8 @@ void CustomAtlasSpriteProvider::Load(const std::string&, const std::string& atla
                                      const Framework::LoadAssetCallbacks& callbacks, Value userData) {
   const auto resources = ComponentManager::GetResourceComponent();
   if (!resources) return;
-  if (ToLowerAscii(atlasPath).ends_with(".png")) return resources->LoadAllAssets(atlasPath, nullptr, 0, callbacks,
-                                                                                   std::move(userData));
+  if (ToLowerAscii(atlasPath).ends_with(".png"))
+    return resources->LoadAllAssets(atlasPath, nullptr, 0, callbacks, std::move(userData));
   resources->LoadAsset(atlasPath, 0, callbacks, std::move(userData));
 }
 

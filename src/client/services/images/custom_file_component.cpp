@@ -21,10 +21,14 @@ namespace {
 // For a failure that came without a message of its own.
 std::string ResultName(Http::Result result) {
   switch (result) {
-    case Http::Result::Success: return "Success";
-    case Http::Result::NetworkError: return "NetworkError";
-    case Http::Result::StatusError: return "StatusError";
-    case Http::Result::SinkError: return "SinkError";
+    case Http::Result::Success:
+      return "Success";
+    case Http::Result::NetworkError:
+      return "NetworkError";
+    case Http::Result::StatusError:
+      return "StatusError";
+    case Http::Result::SinkError:
+      return "SinkError";
   }
   return "Unknown";
 }
@@ -71,8 +75,8 @@ void CustomFileComponent::LoadImageByUrl(const std::string& url, Framework::Load
   Enqueue(url, std::move(loadAssetCallbacks), std::move(userData), true, true);
 }
 
-void CustomFileComponent::Enqueue(const std::string& filePath, Framework::LoadAssetCallbacks callbacks,
-                                  Value userData, bool isImage, bool isDirectUrl) {
+void CustomFileComponent::Enqueue(const std::string& filePath, Framework::LoadAssetCallbacks callbacks, Value userData,
+                                  bool isImage, bool isDirectUrl) {
   const auto task = Framework::ReferencePool::Acquire<LoadTask>();
   task->FilePath = filePath;
   task->UserData = std::move(userData);
@@ -140,9 +144,8 @@ void CustomFileComponent::Finish(const TaskPtr& task) {
   }
   const std::string message = response.error.empty() ? ResultName(response.result) : response.error;
   if (!callbacks.onFailure) return Log::Warning("LoadAsset failed: {}, {}", task->FilePath, message);
-  Guarded([&] {
-    callbacks.onFailure(task->FilePath, Framework::LoadResourceStatus::AssetError, message, task->UserData);
-  });
+  Guarded(
+      [&] { callbacks.onFailure(task->FilePath, Framework::LoadResourceStatus::AssetError, message, task->UserData); });
 }
 
 // The picture is stored as the PNG of what was decoded, whatever the download's own format.

@@ -9,7 +9,8 @@ namespace Engine {
 using namespace Runtime;
 
 int LoadedImageRegistry::ActiveCount() const {
-  return static_cast<int>(std::ranges::count_if(m_Entries, [](const auto& entry) { return entry.second.RefCount > 0; }));
+  return static_cast<int>(
+      std::ranges::count_if(m_Entries, [](const auto& entry) { return entry.second.RefCount > 0; }));
 }
 
 // A sprite that was destroyed behind the registry's back, by a scene unload say, takes its entry with it.

@@ -51,8 +51,7 @@ class GaussianBlurRenderPass final : public Runtime::RenderPass {
   static constexpr float Log4 = 1.3862944f;
   static const Runtime::PropertyId GaussianBlurWeight;  // "_GaussianBlur_Weight"
 
-  explicit GaussianBlurRenderPass(std::shared_ptr<GaussianBlurSettings> settings)
-      : m_Settings(std::move(settings)) {}
+  explicit GaussianBlurRenderPass(std::shared_ptr<GaussianBlurSettings> settings) : m_Settings(std::move(settings)) {}
 
   // Of the lower level, in the mix of a level with the one below it.
   static float Weight(float sigma, float level);
