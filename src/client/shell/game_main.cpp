@@ -1,6 +1,7 @@
 #include "client/shell/game_main.h"
 
 #include "client/shell/builtin_data_component.h"
+#include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/base/entry.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/application.h"
@@ -30,6 +31,7 @@ void GameMain::ForEachSlot(Visit visit) {
   visit("Setting", "SettingComponent", Setting.m_Component);
   visit("Sound", "SoundComponent", Sound.m_Component);
   visit("WebRequest", "WebRequestComponent", WebRequest.m_Component);
+  visit("UI", "ZuviUIManager", UI.m_Component);
   visit("GlobalData", "GlobalDataComponent", GlobalData.m_Component);
   visit("Platform", "PlatformComponent", Platform.m_Component);
   visit("MsgProcessor", "MessageProcessComponent", MsgProcessor.m_Component);
@@ -54,7 +56,9 @@ void GameMain::ForEachSlot(Visit visit) {
 }
 
 void GameMain::InitBuiltinComponents() {
-  ForEachSlot([](std::string_view, std::string_view className, Handle<Object>& content) {
+  ForEachSlot([](std::string_view name, std::string_view className, Handle<Object>& content) {
+    // The form manager is no component, and subscribes to the event component that the slots before it found.
+    if (name == "UI") return void(content = ZuviUIManager::Instance());
     const Type* type = Type::Find(className);
     content = type ? Framework::Entry::GetComponent(*type) : nullptr;
   });

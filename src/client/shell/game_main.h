@@ -50,6 +50,7 @@ class GameMain {
   static inline Slot<Framework::SettingComponent> Setting;
   static inline Slot<Framework::SoundComponent> Sound;
   static inline Slot<Framework::WebRequestComponent> WebRequest;
+  static inline Slot<ZuviUIManager> UI;
   static inline Slot<GlobalDataComponent> GlobalData;
   static inline Slot<Engine::PlatformComponent> Platform;
   static inline Slot<MessageProcessComponent> MsgProcessor;
