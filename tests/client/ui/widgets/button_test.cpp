@@ -1,7 +1,8 @@
+#include "runtime/toolkit/controls/button.h"
+
 #include "client/ui/framework/widgets/ui_button.h"
 #include "client/ui/framework/widgets/ui_text.h"
 #include "runtime/scene/rect_transform.h"
-#include "runtime/toolkit/controls/button.h"
 #include "tests/client/ui/widgets/widget_test.h"
 
 namespace Engine {
@@ -119,7 +120,8 @@ TEST_F(ButtonTest, AGrayButtonThatIsNotInteractableStillShrinks) {
 }
 
 TEST_F(ButtonTest, LabelSelectionAndDisabledPictureFollowTheScript) {
-  const auto button = MakeButton(R"(, "m_ActiveGraphic": {"ref": "Selected"}, "m_disEnableImage": {"ref": "Selected"})");
+  const auto button =
+      MakeButton(R"(, "m_ActiveGraphic": {"ref": "Selected"}, "m_disEnableImage": {"ref": "Selected"})");
   app.Lua().DoString(R"(button:SetText("Go") button:SetFontSize(20) button:SetSelected(true))");
   const auto label = button->GetGameObject()->GetComponentInChildren<UIText>(true);
   EXPECT_EQ(label->GetText(), "Go");
