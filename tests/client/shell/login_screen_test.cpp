@@ -1,3 +1,4 @@
+#include "client/scripting/lua_component.h"
 #include "client/services/localisation/loc.h"
 #include "client/services/localisation/localizer.h"
 #include "client/shell/game_main.h"
@@ -7,6 +8,7 @@
 #include "client/shell/login/ui_login_login_group.h"
 #include "client/shell/login/ui_login_update_group.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "runtime/core/text.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pixels.h"
 #include "tests/support/test_app.h"
@@ -38,6 +40,29 @@ class LoginScreenTest : public testing::Test {
 
   static bool Shown(const Handle<Engine::UIFormBase>& group) { return group && group->Visible(); }
 
+  void StartScripts() {
+    bool ready = false;
+    GameMain::Lua->Init([&] { ready = true; });
+    app.StepUntil([&] { return ready; });
+  }
+
+  // Opens the screen and runs the preload's stages through, to the login prompt.
+  Handle<UILogin> Prompt() {
+    const auto screen = Open();
+    loading.Init({Type::Script});
+    loading.StartLoading(Type::Script);
+    loading.RemoveLoading(Type::Script);
+    Settle();
+    return screen;
+  }
+
+  void Settle() {
+    app.StepUntilIdle();
+    app.Step(2);
+  }
+
+  void TapStart() { Tap(app, {375, 900}); }
+
   TestApp app{{.app = Path(ZUVI_SOURCE_DIR) / "content", .settings = {{"mode", "editor"}}}};
   LoadingManager& loading = *LoadingManager::Instance();
   int opened = 0;
@@ -68,6 +93,88 @@ TEST_F(LoginScreenTest, TheScreenFollowsTheStagesFromTheDownloadToTheLoginPrompt
   EXPECT_FALSE(Shown(screen->LoadingGroup()));
   EXPECT_TRUE(Shown(screen->LoginGroup()));
   SaveScreenshot("login_prompt");
+}
+
+TEST_F(LoginScreenTest, ATapLogsInThroughTheScriptsWhoseTimeLimitBringsThePromptBack) {
+  StartScripts();
+  const auto screen = Prompt();
+  ASSERT_TRUE(Shown(screen->LoginGroup()));
+  const auto prompt = screen->LoginGroup().As<UILogin_LoginGroup>();
+
+  TapStart();
+  Settle();
+  EXPECT_TRUE(prompt->IsWaitingResponse());
+  EXPECT_FALSE(Shown(screen->LoginGroup()));
+  EXPECT_TRUE(Shown(screen->LoadingGroup()));
+  EXPECT_EQ(loading.GetCurrentDescription(), "Logging In... (0/1)");
+  TapStart();
+
+  // The shipped gateway is nowhere, and a first connection that fails says nothing.
+  app.StepSeconds(16);
+  Settle();
+  EXPECT_TRUE(app.Logged("[Login] Login failed: no answer in 15 seconds"));
+  EXPECT_FALSE(prompt->IsWaitingResponse());
+  EXPECT_TRUE(Shown(screen->LoginGroup()));
+  EXPECT_FALSE(Shown(screen->LoadingGroup()));
+
+  TapStart();
+  Settle();
+  EXPECT_TRUE(prompt->IsWaitingResponse());
+  EXPECT_FALSE(app.Logged("Waiting for server response"));
+}
+
+TEST_F(LoginScreenTest, ATapThatCannotReachTheScriptsLeavesThePromptForTheNext) {
+  const auto screen = Prompt();
+  const auto prompt = screen->LoginGroup().As<UILogin_LoginGroup>();
+  TapStart();
+  EXPECT_FALSE(prompt->IsWaitingResponse());
+  EXPECT_TRUE(Shown(prompt));
+  EXPECT_THAT(app.TakeErrors(), testing::ElementsAre(testing::HasSubstr("the scripts cannot be asked to log in")));
+
+  StartScripts();
+  GameMain::Lua->GetLuaEnv()->DoString("function LuaManager:StartLogin() error('no login today') end");
+  TapStart();
+  EXPECT_FALSE(prompt->IsWaitingResponse());
+  EXPECT_TRUE(Shown(prompt));
+  EXPECT_THAT(app.TakeErrors(), testing::Contains(testing::HasSubstr("no login today")));
+}
+
+TEST_F(LoginScreenTest, TapsOnTheTopButtonsAndAnUntickedAgreementSendNoLogin) {
+  StartScripts();
+  const auto prompt = Prompt()->LoginGroup().As<UILogin_LoginGroup>();
+  Tap(app, {136, 1412});
+  Settle();
+  Tap(app, {614, 1412});
+  Settle();
+  EXPECT_FALSE(prompt->IsWaitingResponse());
+  // The sample has neither form.
+  EXPECT_TRUE(app.Logged("Open UI form failure, asset name 'Assets/Main/Prefab/UI/Main/ui_announcement.prefab'"));
+  EXPECT_TRUE(app.Logged("Open UI form failure, asset name 'Assets/Main/Prefab/UI/Common/ui_PopMenu.prefab'"));
+
+  // The box of the agreement, then the start.
+  Tap(app, {72, 150});
+  Settle();
+  EXPECT_FALSE(prompt->GetAgreementAccepted());
+  SaveScreenshot("login_unticked");
+  TapStart();
+  Settle();
+  EXPECT_FALSE(prompt->IsWaitingResponse());
+  EXPECT_TRUE(app.Logged("Open UI form failure, asset name 'Assets/Main/Prefab/UI/setting/ui_UserAgreement.prefab'"));
+}
+
+TEST_F(LoginScreenTest, AScreenOpenedAgainOpensItsSubFormsAgain) {
+  StartScripts();
+  Prompt();
+  LoadingManager::CloseLoadingScene();
+  Settle();
+  EXPECT_FALSE(UILogin::FindInScene() && UILogin::FindInScene()->Visible());
+
+  const auto screen = Prompt();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(Shown(screen->LoginGroup()));
+  TapStart();
+  Settle();
+  EXPECT_TRUE(screen->LoginGroup().As<UILogin_LoginGroup>()->IsWaitingResponse());
 }
 
 }  // namespace
