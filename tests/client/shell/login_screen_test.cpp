@@ -8,6 +8,10 @@
 #include "client/shell/login/ui_login_login_group.h"
 #include "client/shell/login/ui_login_update_group.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/ui/framework/widgets/ui_text.h"
+#include "framework/events/event_component.h"
+#include "framework/resources/resource_events.h"
+#include "runtime/toolkit/graphics/image.h"
 #include "runtime/core/text.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pixels.h"
@@ -175,6 +179,85 @@ TEST_F(LoginScreenTest, AScreenOpenedAgainOpensItsSubFormsAgain) {
   TapStart();
   Settle();
   EXPECT_TRUE(screen->LoginGroup().As<UILogin_LoginGroup>()->IsWaitingResponse());
+}
+
+TEST_F(LoginScreenTest, TheCardsTurnByThemselvesAndFollowASwipe) {
+  const auto screen = Open(true);
+  loading.Init({Type::Update});
+  loading.AddLoading(Type::Update, 2);
+  loading.StartLoading(Type::Update);
+  Settle();
+  const auto cards = screen->UpdateGroup().As<UILogin_UpdateGroup>();
+  ASSERT_TRUE(cards);
+  const auto find = [&](std::string_view path) { return cards->GetTransform()->Find(path)->GetGameObject(); };
+  EXPECT_EQ(find("Card/RoleName")->GetComponent<Engine::UIText>()->GetText(), "Aoi");
+
+  app.StepSeconds(2.5);
+  EXPECT_EQ(cards->CardIndex(), 0);
+  app.StepSeconds(1.2);
+  EXPECT_EQ(cards->CardIndex(), 1);
+  EXPECT_EQ(find("Card/RoleName")->GetComponent<Engine::UIText>()->GetText(), "Ren");
+
+  struct Swipe {
+    float from, to;
+    int card;
+  };
+  // Short of a fifth of the width the card slides back; further, right is the card before and left the one after.
+  for (const Swipe swipe : {Swipe{300, 400, 1}, Swipe{150, 600, 0}, Swipe{600, 150, 1}, Swipe{100, 700, 0},
+                            Swipe{100, 700, 2}}) {
+    Drag(app, {swipe.from, 700}, {swipe.to, 700});
+    app.StepSeconds(0.8);
+    EXPECT_EQ(cards->CardIndex(), swipe.card) << swipe.from << " to " << swipe.to;
+    EXPECT_FALSE(cards->IsAnimating());
+  }
+  EXPECT_NEAR(find("Card")->GetRectTransform()->AnchoredPosition().x, 0, 1e-3);
+
+  const auto complete = find("Complete");
+  EXPECT_FALSE(complete->IsActiveSelf());
+  loading.UpdateProgress(Type::Update, 2);
+  app.Step();
+  EXPECT_TRUE(complete->IsActiveSelf());
+  EXPECT_EQ(find("Percent")->GetComponent<Engine::UIText>()->GetText(), "100.0%");
+}
+
+TEST_F(LoginScreenTest, TheCurrentFileBarFollowsTheDownload) {
+  const auto screen = Open(true);
+  loading.Init({Type::Update});
+  loading.AddLoading(Type::Update, 3);
+  loading.StartLoading(Type::Update);
+  loading.SetUpdateTotalCompressedLength(3 << 19);
+  Settle();
+  const auto cards = screen->UpdateGroup();
+  const auto bar = cards->GetTransform()->Find("File/Fill")->GetGameObject()->GetComponent<Image>();
+  const auto percent = cards->GetTransform()->Find("FilePercent")->GetGameObject()->GetComponent<Engine::UIText>();
+  const auto count = cards->GetTransform()->Find("Count")->GetGameObject()->GetComponent<Engine::UIText>();
+  const auto report = [&](int current, int compressed) {
+    auto event = std::make_shared<Framework::ResourceUpdateChangedEventArgs>();
+    event->currentLength = current;
+    event->compressedLength = compressed;
+    GameMain::Event->FireNow({}, event);
+  };
+  report(50, 200);
+  EXPECT_FLOAT_EQ(bar->FillAmount(), 0.25f);
+  EXPECT_EQ(percent->GetText(), "25.0%");
+  EXPECT_EQ(count->GetText(), "0/3  [1.5Mb]");
+  report(500, 200);
+  EXPECT_EQ(percent->GetText(), "100.0%");
+  report(-5, 200);
+  EXPECT_EQ(percent->GetText(), "0.0%");
+  report(7, 0);
+  EXPECT_FLOAT_EQ(bar->FillAmount(), 1);
+  EXPECT_EQ(percent->GetText(), "0.0%") << "a file without a length leaves the labels";
+}
+
+TEST_F(LoginScreenTest, ASecondRequestForTheScreenKeepsTheFirstCallback) {
+  int second = 0;
+  Open();
+  LoadingManager::ShowLoadingScene(true, [&] { ++second; });
+  Settle();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(GameMain::UI->GetUIForms("Assets/Main/Prefab/UI/Main/main_login.prefab").size(), 1);
 }
 
 }  // namespace
