@@ -121,9 +121,15 @@ TEST_F(LoadingStagesTest, ARestartDropsTheScriptsListenersAndKeepsTheHosts) {
 
 TEST(LoadingGroupTest, ByteCountsGrowByKibibytes) {
   const std::pair<int64_t, const char*> cases[] = {
-      {0, "0 Bytes"},          {512, "512 Bytes"},           {1023, "1023 Bytes"},
-      {1536, "1.50 KB"},       {(1 << 20) - 1, "1024.00 KB"}, {int64_t{5} << 30, "5.00 GB"},
-      {int64_t{3} << 40, "3.00 TB"}, {int64_t{1} << 50, "1.00 PB"}, {int64_t{1} << 62, "4.00 EB"},
+      {0, "0 Bytes"},
+      {512, "512 Bytes"},
+      {1023, "1023 Bytes"},
+      {1536, "1.50 KB"},
+      {(1 << 20) - 1, "1024.00 KB"},
+      {int64_t{5} << 30, "5.00 GB"},
+      {int64_t{3} << 40, "3.00 TB"},
+      {int64_t{1} << 50, "1.00 PB"},
+      {int64_t{1} << 62, "4.00 EB"},
   };
   for (const auto& [length, text] : cases) EXPECT_EQ(UILogin_LoadingGroup::GetByteLengthString(length), text);
 }

@@ -1,6 +1,7 @@
 #include "client/scripting/lua_component.h"
 #include "client/services/localisation/loc.h"
 #include "client/services/localisation/localizer.h"
+#include "client/shell/builtin_data_component.h"
 #include "client/shell/game_main.h"
 #include "client/shell/loading/loading_manager.h"
 #include "client/shell/login/ui_login.h"
@@ -11,10 +12,11 @@
 #include "client/ui/framework/widgets/ui_text.h"
 #include "framework/events/event_component.h"
 #include "framework/resources/resource_events.h"
-#include "runtime/toolkit/graphics/image.h"
 #include "runtime/core/text.h"
+#include "runtime/toolkit/graphics/image.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pixels.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_app.h"
 
 namespace GamePlay {
@@ -27,7 +29,8 @@ using namespace Testing;
 // The shipped start scene and sample game, in editor mode, with the procedures left out: the test drives the stages.
 class LoginScreenTest : public testing::Test {
  protected:
-  LoginScreenTest() {
+  explicit LoginScreenTest(const Path& content = Path(ZUVI_SOURCE_DIR) / "content")
+      : app({.app = content, .settings = {{"mode", "editor"}}}) {
     app.StepUntilIdle();
     GameMain::InitBuiltinComponents();
     Engine::Loc::Instance()->SetLocalizer(std::make_shared<Engine::Localizer>());
@@ -67,7 +70,7 @@ class LoginScreenTest : public testing::Test {
 
   void TapStart() { Tap(app, {375, 900}); }
 
-  TestApp app{{.app = Path(ZUVI_SOURCE_DIR) / "content", .settings = {{"mode", "editor"}}}};
+  TestApp app;
   LoadingManager& loading = *LoadingManager::Instance();
   int opened = 0;
 };
@@ -203,8 +206,8 @@ TEST_F(LoginScreenTest, TheCardsTurnByThemselvesAndFollowASwipe) {
     int card;
   };
   // Short of a fifth of the width the card slides back; further, right is the card before and left the one after.
-  for (const Swipe swipe : {Swipe{300, 400, 1}, Swipe{150, 600, 0}, Swipe{600, 150, 1}, Swipe{100, 700, 0},
-                            Swipe{100, 700, 2}}) {
+  for (const Swipe swipe :
+       {Swipe{300, 400, 1}, Swipe{150, 600, 0}, Swipe{600, 150, 1}, Swipe{100, 700, 0}, Swipe{100, 700, 2}}) {
     Drag(app, {swipe.from, 700}, {swipe.to, 700});
     app.StepSeconds(0.8);
     EXPECT_EQ(cards->CardIndex(), swipe.card) << swipe.from << " to " << swipe.to;
@@ -258,6 +261,51 @@ TEST_F(LoginScreenTest, ASecondRequestForTheScreenKeepsTheFirstCallback) {
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(GameMain::UI->GetUIForms("Assets/Main/Prefab/UI/Main/main_login.prefab").size(), 1);
+}
+
+// The sample without some of its forms.
+Path WithoutForms(std::initializer_list<const char*> forms) {
+  static TempFolder s_Folder;
+  std::filesystem::copy(Path(ZUVI_SOURCE_DIR) / "content", s_Folder / "content",
+                        std::filesystem::copy_options::recursive);
+  for (const char* form : forms) std::filesystem::remove(s_Folder / "content/Assets/Main/Prefab/UI/Main" / form);
+  return s_Folder / "content";
+}
+
+class BuiltinLoginTest : public LoginScreenTest {
+ protected:
+  BuiltinLoginTest() : LoginScreenTest(WithoutForms({"main_login.prefab", "main_login_updategroup.prefab"})) {}
+};
+
+TEST_F(BuiltinLoginTest, TheBuiltInScreenAndDownloadStandInForFormsThatCannotOpen) {
+  const auto screen = Open(true);
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->UseBuiltin());
+  const auto root = GameMain::Builtin->BuiltInRoot();
+  EXPECT_EQ(screen->GetTransform()->Parent(), root);
+
+  loading.Init({Type::Script, Type::Update});
+  loading.AddLoading(Type::Update, 2);
+  loading.StartLoading(Type::Update);
+  Settle();
+  ASSERT_TRUE(Shown(screen->UpdateGroup()));
+  EXPECT_EQ(screen->UpdateGroup()->GetTransform()->Parent(), root);
+  loading.CompleteTask(Type::Update);
+  Settle();
+  SaveScreenshot("login_builtin_update");
+
+  loading.StartLoading(Type::Script);
+  loading.RemoveLoading(Type::Script);
+  loading.RemoveLoading(Type::Update);
+  Settle();
+  EXPECT_FALSE(Shown(screen->UpdateGroup()));
+  ASSERT_TRUE(Shown(screen->LoginGroup()));
+  EXPECT_EQ(screen->LoginGroup()->GetTransform()->Parent(), root) << "the bundle's sub-forms follow the screen";
+
+  LoadingManager::CloseLoadingScene();
+  Settle();
+  EXPECT_FALSE(root->GetGameObject()->IsActiveSelf());
 }
 
 }  // namespace
