@@ -117,6 +117,7 @@ def make_sample_sheet():
             ("ren", 256, 0, figure(256, hair=0.35, tilt=0.05)),
             ("sora", 256, 0, figure(256, hair=0.2, tilt=0.12)),
             ("glow", 128, 0, lambda x, y: (math.hypot(x, y) - 36) / 52),
+            ("spinner", 96, 0, outline(disc(44), 9)),
         ],
     )
 

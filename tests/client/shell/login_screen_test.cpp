@@ -8,6 +8,7 @@
 #include "client/shell/login/ui_login_loading_group.h"
 #include "client/shell/login/ui_login_login_group.h"
 #include "client/shell/login/ui_login_update_group.h"
+#include "client/ui/framework/forms/ui_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "client/ui/framework/widgets/ui_text.h"
 #include "framework/events/event_component.h"
@@ -263,18 +264,19 @@ TEST_F(LoginScreenTest, ASecondRequestForTheScreenKeepsTheFirstCallback) {
   EXPECT_EQ(GameMain::UI->GetUIForms("Assets/Main/Prefab/UI/Main/main_login.prefab").size(), 1);
 }
 
-// The sample without some of its forms.
-Path WithoutForms(std::initializer_list<const char*> forms) {
+// The sample without some of its forms, and with other files.
+Path Variant(std::initializer_list<const char*> removedForms, const std::map<std::string, std::string>& added = {}) {
   static TempFolder s_Folder;
   std::filesystem::copy(Path(ZUVI_SOURCE_DIR) / "content", s_Folder / "content",
                         std::filesystem::copy_options::recursive);
-  for (const char* form : forms) std::filesystem::remove(s_Folder / "content/Assets/Main/Prefab/UI/Main" / form);
+  for (const char* form : removedForms) std::filesystem::remove(s_Folder / "content/Assets/Main/Prefab/UI/Main" / form);
+  for (const auto& [name, text] : added) s_Folder.Write(Path("content/Assets/Main") / name, text);
   return s_Folder / "content";
 }
 
 class BuiltinLoginTest : public LoginScreenTest {
  protected:
-  BuiltinLoginTest() : LoginScreenTest(WithoutForms({"main_login.prefab", "main_login_updategroup.prefab"})) {}
+  BuiltinLoginTest() : LoginScreenTest(Variant({"main_login.prefab", "main_login_updategroup.prefab"})) {}
 };
 
 TEST_F(BuiltinLoginTest, TheBuiltInScreenAndDownloadStandInForFormsThatCannotOpen) {
@@ -306,6 +308,66 @@ TEST_F(BuiltinLoginTest, TheBuiltInScreenAndDownloadStandInForFormsThatCannotOpe
   LoadingManager::CloseLoadingScene();
   Settle();
   EXPECT_FALSE(root->GetGameObject()->IsActiveSelf());
+}
+
+TEST_F(BuiltinLoginTest, APreloadOfTheMissingScreenStillEnds) {
+  LoadingManager::PreloadLoginAsset();
+  Settle();
+  EXPECT_TRUE(LoadingManager::IsLoginAssetPreloaded());
+  EXPECT_TRUE(app.Logged("Login asset not exist, skip preload: Assets/Main/Prefab/UI/Main/main_login.prefab"));
+}
+
+class LoadingOverlayTest : public LoginScreenTest {
+ protected:
+  LoadingOverlayTest()
+      : LoginScreenTest(Variant({}, {{"Lua/UI/TestPopup.lua.txt", "TestPopup = require('UI.Form').class()"},
+                                     {"Prefab/UI/Test/popup.prefab", R"({"rect": {}, "components": [
+                                       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/TestPopup.lua.txt"},
+                                        "m_SoundEffectOpen": "", "m_ShowUIBlur": true}, {"type": "UIWidgetBinder"}]})"}})) {
+    StartScripts();
+  }
+
+  Handle<Framework::UIForm> Overlay() const {
+    return GameMain::UI->GetUIForm("Assets/Main/Prefab/UI/Common/ui_loading.prefab");
+  }
+};
+
+TEST_F(LoadingOverlayTest, TheLastWordBeforeTheOverlayArrivesWinsAndItStaysOpenWhenHidden) {
+  LoadingManager::ShowLoading();
+  LoadingManager::HideLoading();
+  Settle();
+  ASSERT_TRUE(Overlay());
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
+  const int serialId = Overlay()->SerialId();
+
+  LoadingManager::ShowLoading();
+  Settle();
+  EXPECT_TRUE(Overlay()->GetGameObject()->IsActiveSelf());
+  LoadingManager::HideLoading();
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
+  EXPECT_EQ(Overlay()->SerialId(), serialId);
+  LoadingManager::OnRestart();
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
+}
+
+TEST_F(LoadingOverlayTest, AboveAPopupTheOverlayStandsOnThePopupRoot) {
+  const auto popupRoot = GameObject::MakeRect("Popups", GameMain::UI->Root());
+  Engine::UIManager::Instance()->SetPopupRoot(popupRoot->GetTransform());
+  LoadingManager::ShowLoading();
+  Settle();
+  const auto group = Overlay()->GetTransform()->Parent();
+  const int popup = GameMain::UI->OpenUIForm("Assets/Main/Prefab/UI/Test/popup.prefab", "Normal");
+  Settle();
+  ASSERT_TRUE(Engine::UIFormBase::HasPopUp());
+
+  LoadingManager::ShowLoading();
+  EXPECT_EQ(Overlay()->GetTransform()->Parent(), popupRoot->GetTransform());
+  EXPECT_EQ(Overlay()->GetTransform()->SiblingIndex(), popupRoot->GetTransform()->ChildCount() - 1);
+  GameMain::UI->CloseUIForm(popup);
+  Settle();
+  LoadingManager::ShowLoading();
+  EXPECT_EQ(Overlay()->GetTransform()->Parent(), group);
+  SaveScreenshot("loading_overlay");
 }
 
 }  // namespace

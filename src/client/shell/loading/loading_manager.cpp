@@ -178,10 +178,12 @@ void LoadingManager::ActivateLoading(UIForm& form) {
 
 void LoadingManager::OrderLoading(UIForm& form) {
   const auto transform = form.GetTransform();
-  if (Engine::UIFormBase::HasPopUp()) {
-    transform->SetParent(Engine::UIManager::Instance()->PopupRoot(), false);
+  const auto popupRoot = Engine::UIManager::Instance()->PopupRoot();
+  if (Engine::UIFormBase::HasPopUp() && popupRoot) {
+    transform->SetParent(popupRoot, false);
     transform->SetAsLastSibling();
-  } else if (const auto group = ZuviUIManager::Instance()->GetUIGroup(Group::System)) {
+  } else if (const auto group =
+                 form.GetUIGroup() ? ZuviUIManager::Instance()->GetUIGroup(form.GetUIGroup()->Name()) : nullptr) {
     transform->SetParent(group->Helper()->GetTransform(), false);
   }
 }
