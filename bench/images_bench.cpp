@@ -20,8 +20,9 @@ Bytes Picture(int seed, int side) {
   Bitmap pixels(side, side);
   for (int y = 0; y < side; ++y) {
     for (int x = 0; x < side; ++x) {
-      pixels.SetPixel(x, y, {static_cast<uint8_t>(x * 7 + seed), static_cast<uint8_t>(y * 3 + seed * 5),
-                             static_cast<uint8_t>(seed * 11 + x * y)});
+      pixels.SetPixel(x, y,
+                      {static_cast<uint8_t>(x * 7 + seed), static_cast<uint8_t>(y * 3 + seed * 5),
+                       static_cast<uint8_t>(seed * 11 + x * y)});
     }
   }
   return pixels.EncodePng();
@@ -79,11 +80,13 @@ BENCH(ImageCache) {
   double decoding = HUGE_VAL;
   for (int round = 0; round < 5; ++round) {
     cached = std::min(cached, Bench::ThreadSeconds([&] {
-      pictures.Show([&](auto done) { pictures.atlas->LoadImageByUrl(url, pictures.image, false, false, {}, done); });
-      pictures.atlas->ReleaseImage(url);
-      pictures.atlas->ClearImageCache();
-      pictures.app.Step();
-    }));
+                        pictures.Show([&](auto done) {
+                          pictures.atlas->LoadImageByUrl(url, pictures.image, false, false, {}, done);
+                        });
+                        pictures.atlas->ReleaseImage(url);
+                        pictures.atlas->ClearImageCache();
+                        pictures.app.Step();
+                      }));
     decoding = std::min(decoding, Bench::ThreadSeconds([&] { Bitmap::Decode(file); }));
   }
   Bench::Report("a picture from the disk cache onto an image / decoding its file once", cached / decoding, 1.3);
