@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/foundation/game_enums.h"
+#include "client/ui/framework/forms/lua_ui_form.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/procedures/procedure_component.h"
 #include "tests/client/lua_host.h"
@@ -27,9 +28,13 @@ class FormsTest : public testing::Test {
     Enter(Runtime::TypeOf<Procedure>());
   }
   std::vector<int> Stack(GamePlay::ProcedureType type) const;
+  Runtime::Handle<Engine::LuaUIForm> Logic(int serialId) const;
+  // Until it has opened, or failed to.
+  int OpenAndSettle(std::string_view name, const std::string& group = "Normal");
 
   LuaHost host;
   Runtime::Handle<GamePlay::ZuviUIManager> ui;
+  Runtime::Handle<Runtime::GameObject> popupRoot;
 };
 
 }  // namespace Testing
