@@ -34,6 +34,8 @@ TEST_F(StartUpRoadTest, AFirstInstallAsksBeforeItFetchesAndASecondStartFetchesNo
   EXPECT_THAT(TakeBundleRequests(), testing::Not(IsEmpty()));
   EXPECT_TRUE(Logged("Update resources complete with no errors."));
   EXPECT_TRUE(Logged("Scripts loading completed"));
+  // The scripts came with the preload, and hear only of its end.
+  EXPECT_FALSE(Logged("entered Preload"));
 
   const size_t before = app->Messages().size();
   Restart();
@@ -41,6 +43,7 @@ TEST_F(StartUpRoadTest, AFirstInstallAsksBeforeItFetchesAndASecondStartFetchesNo
   EXPECT_EQ(CountLogged("Check resources complete, '0' resources need to update", before), 1);
   EXPECT_EQ(CountLogged("Updating version list...", before), 0);
   EXPECT_EQ(CountLogged("Updating resources...", before), 0);
+  EXPECT_EQ(CountLogged("left Preload", before), 1);
   EXPECT_THAT(TakeBundleRequests(), IsEmpty());
 }
 
@@ -77,6 +80,29 @@ TEST_F(StartUpRoadTest, AForcedUpdateStopsTheRoadAtItsDialog) {
   app->StepSeconds(2);
   EXPECT_EQ(Procedure(), "CheckVersion");
   EXPECT_EQ(server.Received(kVersionCheck).size(), 1u);
+}
+
+TEST_F(StartUpRoadTest, QuittingFromTheForcedUpdateStartsNoServicesOnTheWayOut) {
+  Publish();
+  EditVersion([](Json& version) { version["forceUpdate"] = true; });
+  Launch();
+  app->StepUntil([&] { return !DialogText().empty(); });
+  PressDialog(2);
+  EXPECT_TRUE(Logged("Application.Quit"));
+  app->Quit();
+  EXPECT_FALSE(Logged("[Firebase] Initialized"));
+}
+
+TEST_F(StartUpRoadTest, DecliningTheDownloadQuitsWithoutFetchingAnything) {
+  Publish();
+  Launch();
+  StepUntilProcedure("UpdateResources");
+  PressDialog(2);
+  EXPECT_TRUE(Logged("Application.Quit"));
+  EXPECT_EQ(DialogText(), "");
+  app->StepSeconds(1);
+  EXPECT_FALSE(Logged("Start update resources..."));
+  EXPECT_THAT(TakeBundleRequests(), IsEmpty());
 }
 
 TEST_F(StartUpRoadTest, AFailedVersionCheckOffersARetryThatAsksAgainAtOnce) {
@@ -210,6 +236,36 @@ TEST_F(StartUpRoadTest, ScriptsThatCannotLoadStopThePreloadWithAWayOn) {
   PressRetry();
   StepUntilLogged("Shutting the framework down (Restart)...");
   StepUntilProcedure("Preload");
+}
+
+// Wherever the road is, and whoever calls, a restart comes back to the login screen, and leaves nothing behind.
+TEST_F(StartUpRoadTest, RestartsFromAnyStageComeBackWithNothingLeftBehind) {
+  Publish();
+  Launch();
+  const auto restartAt = [&](std::string_view procedure) {
+    StepUntilProcedure(procedure);
+    Restart();
+    StepUntilProcedure("Launch");
+  };
+  restartAt("Launch");
+  restartAt("CheckVersion");
+  restartAt("UpdateResources");
+  StepUntilProcedure("UpdateResources");
+  PressDialog(3);
+  restartAt("Preload");
+  StepUntilLogged(kPreloaded);
+
+  const auto settle = [&] {
+    const int done = CountLogged(kPreloaded);
+    Restart();
+    app->StepUntil([&] { return CountLogged(kPreloaded) > done; });
+    app->StepUntilIdle();
+    app->Step(5);
+    return Object::LiveCount();
+  };
+  const size_t once = settle();
+  for (int restart = 0; restart < 18; ++restart) settle();
+  EXPECT_EQ(settle(), once);
 }
 
 TEST(UpdateTextsTest, SizesAndPrefixesReadAsTheServerAndThePlayerExpect) {
