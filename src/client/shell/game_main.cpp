@@ -1,8 +1,14 @@
 #include "client/shell/game_main.h"
 
+#include "client/services/cameras/camera_manager.h"
+#include "client/services/sound/sound.h"
 #include "client/shell/builtin_data_component.h"
+#include "client/shell/component_manager.h"
+#include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/base/entry.h"
+#include "framework/procedures/procedure_component.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/reflect/saved_event.h"
 #include "runtime/scene/application.h"
 
 namespace GamePlay {
@@ -30,6 +36,7 @@ void GameMain::ForEachSlot(Visit visit) {
   visit("Setting", "SettingComponent", Setting.m_Component);
   visit("Sound", "SoundComponent", Sound.m_Component);
   visit("WebRequest", "WebRequestComponent", WebRequest.m_Component);
+  visit("UI", "ZuviUIManager", UI.m_Component);
   visit("GlobalData", "GlobalDataComponent", GlobalData.m_Component);
   visit("Platform", "PlatformComponent", Platform.m_Component);
   visit("MsgProcessor", "MessageProcessComponent", MsgProcessor.m_Component);
@@ -54,10 +61,30 @@ void GameMain::ForEachSlot(Visit visit) {
 }
 
 void GameMain::InitBuiltinComponents() {
-  ForEachSlot([](std::string_view, std::string_view className, Handle<Object>& content) {
+  ForEachSlot([](std::string_view name, std::string_view className, Handle<Object>& content) {
+    // The form manager is no component, and subscribes to the event component that the slots before it found.
+    if (name == "UI") return void(content = ZuviUIManager::Instance());
     const Type* type = Type::Find(className);
     content = type ? Framework::Entry::GetComponent(*type) : nullptr;
   });
+}
+
+void GameMain::Restart() {
+  ZuviUIManager::ClearAll();
+  Engine::Sound::OnRestart();
+  Engine::CameraManager::Instance()->ClearAll();
+  if (Builtin) Builtin->CloseUpdateGroupUI();
+  Framework::Entry::Shutdown(Framework::ShutdownType::Restart);
+  Engine::ComponentManager::ClearCache();
+}
+
+void GameMain::Quit() { Framework::Entry::Shutdown(Framework::ShutdownType::Quit); }
+
+// By name, like the slots: the battle's procedure is not this file's concern.
+void GameMain::BackToMain() {
+  const Type* battle = Type::Find("GamePlay.ProcedureBattle");
+  const auto current = Procedure ? Procedure->CurrentProcedure() : nullptr;
+  if (battle && current && TypeOf(*current).IsA(*battle)) CallByName(*current, "BackToMain");
 }
 
 std::string GameMain::AppVersion() { return Application::Version(); }
@@ -69,6 +96,9 @@ REFLECT(GameMain, type) {
     type.StaticField(name, &content);
   });
   type.Static("InitBuiltinComponents", &GameMain::InitBuiltinComponents);
+  type.Static("Restart", &GameMain::Restart);
+  type.Static("Quit", &GameMain::Quit);
+  type.Static("BackToMain", &GameMain::BackToMain);
   type.StaticProperty("BuildNum", &GameMain::BuildNum);
   type.StaticProperty("Channel", &GameMain::Channel);
   type.StaticProperty("AppVersion", &GameMain::AppVersion);

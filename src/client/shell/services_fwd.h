@@ -48,4 +48,5 @@ class RedDotComponent;
 class TcpComponent;
 class TimeComponent;
 class WaitingComponent;
+class ZuviUIManager;
 }  // namespace GamePlay

@@ -52,6 +52,10 @@ int ReferencePool::SpareCount() {
 
 void ReferencePool::ClearAll() { AllSpares().clear(); }
 
+void ReferencePool::RemoveSpares(const std::type_info& type) {
+  if (const auto list = Spares().find(type); list != Spares().end()) list->second.clear();
+}
+
 std::shared_ptr<IReference> ReferencePool::TakeSpare(const std::type_info& type) {
   auto* list = Find(type);
   if (!list) list = &AllSpares().emplace_back(&type).records;

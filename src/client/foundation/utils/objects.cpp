@@ -1,7 +1,13 @@
 #include "client/foundation/utils/objects.h"
 
 #include "client/foundation/kiln_extensions.h"
+#include "client/services/touch/draggable.h"
+#include "client/services/touch/long_pressable.h"
+#include "client/services/touch/touchable.h"
+#include "runtime/core/scoped.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/toolkit/controls/button.h"
+#include "runtime/toolkit/events/event_system.h"
 
 namespace Engine::Utils {
 
@@ -74,6 +80,82 @@ Handle<GameObject> AddChild(Target parent, Target child, Vector3 scale, Vector3 
   return added;
 }
 
+template <class T>
+Handle<T> AddTouchComponent(Handle<GameObject> object) {
+  return object ? KilnExtensions::AddMissingComponent<T>(*object) : nullptr;
+}
+
+Handle<LongPressable> AddLongPressable(Handle<GameObject> object) { return AddTouchComponent<LongPressable>(object); }
+Handle<Draggable> AddDraggable(Handle<GameObject> object) { return AddTouchComponent<Draggable>(object); }
+Handle<LongPressDraggable> AddLongPressDraggable(Handle<GameObject> object) {
+  return AddTouchComponent<LongPressDraggable>(object);
+}
+
+namespace {
+
+using enum PointerEventKind;
+
+bool IsInteractive(const GameObject& object) {
+  return object.GetComponent<Button>() || object.GetComponent<LongPressable>() || object.GetComponent<Draggable>();
+}
+
+// The last drawn first, so the deepest interactive object that lies on top wins, and the element itself comes last.
+Handle<GameObject> FindTopmostInteractiveComponent(Handle<Transform> transform, bool includeInactive) {
+  if (!transform) return nullptr;
+  const auto object = transform->GetGameObject();
+  if (!includeInactive && !object->IsActiveInHierarchy()) return nullptr;
+  const auto children = transform->Children();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    if (const auto found = FindTopmostInteractiveComponent(*child, includeInactive)) return found;
+  }
+  return IsInteractive(*object) ? object : nullptr;
+}
+
+// The element itself also when it is inactive.
+Handle<GameObject> InteractiveTarget(Handle<Component> target) {
+  if (const auto found = FindTopmostInteractiveComponent(target->GetTransform(), false)) return found;
+  const auto own = target->GetGameObject();
+  return IsInteractive(*own) ? own : nullptr;
+}
+
+Handle<GameObject> DragTarget(Handle<Component> target) {
+  const auto draggable = target->GetGameObject()->GetComponentInChildren<Draggable>();
+  return draggable ? draggable->GetGameObject() : target->GetGameObject();
+}
+
+// Whatever earlier handlers left in it stays, but for the position and the used mark.
+PointerEventData* GetPointerEventData(Vector2 position) {
+  if (!EventSystem::Current()) return nullptr;
+  auto& s_PointerEventData = Immortal<std::shared_ptr<PointerEventData>>();
+  if (!s_PointerEventData) s_PointerEventData = PointerEventData::Create();
+  s_PointerEventData->Reset();
+  s_PointerEventData->position = position;
+  return s_PointerEventData.get();
+}
+
+void Invoke(Handle<Component> target, Vector2 position, PointerEventKind kind) {
+  if (!target) return;
+  const bool drags = kind == BeginDrag || kind == PointerEventKind::Drag || kind == EndDrag;
+  const auto object = drags ? DragTarget(target) : InteractiveTarget(target);
+  PointerEventData* event = GetPointerEventData(position);
+  if (!event) return;
+  if (object) EventSystem::Execute(object, kind, *event);
+  if (kind == PointerClick || kind == PointerUp || kind == PointerExit) {
+    if (const auto system = EventSystem::Current()) system->SetSelectedObject(nullptr);
+  }
+}
+
+}  // namespace
+
+void InvokeClick(Handle<Component> target, Vector2 position) { Invoke(target, position, PointerClick); }
+void InvokeDown(Handle<Component> target, Vector2 position) { Invoke(target, position, PointerDown); }
+void InvokeUp(Handle<Component> target, Vector2 position) { Invoke(target, position, PointerUp); }
+void InvokeEnter(Handle<Component> target, Vector2 position) { Invoke(target, position, PointerEnter); }
+void InvokeExit(Handle<Component> target, Vector2 position) { Invoke(target, position, PointerExit); }
+void InvokeBeginDrag(Handle<Component> target, Vector2 position) { Invoke(target, position, BeginDrag); }
+void InvokeDrag(Handle<Component> target, Vector2 position) { Invoke(target, position, PointerEventKind::Drag); }
+void InvokeEndDrag(Handle<Component> target, Vector2 position) { Invoke(target, position, EndDrag); }
+
 REFLECT_STATICS("Engine.Utils", type) {
   type.Static("IsObjectNull", &IsObjectNull);
   type.Static("GetGameObject", &GetGameObject);
@@ -94,6 +176,17 @@ REFLECT_STATICS("Engine.Utils", type) {
   type.Static("AddChild", Overloaded<Target, Target, bool>(&AddChild), Defaults(true));
   type.Static("AddChild", Overloaded<Target, Target, Vector3, Vector3, Vector3, bool>(&AddChild), Defaults(true));
   type.Static("DestroyObjectImmediate", &DestroyObjectImmediate);
+  type.Static("AddLongPressable", &AddLongPressable);
+  type.Static("AddDraggable", &AddDraggable);
+  type.Static("AddLongPressDraggable", &AddLongPressDraggable);
+  type.Static("InvokeClick", &InvokeClick);
+  type.Static("InvokeDown", &InvokeDown);
+  type.Static("InvokeUp", &InvokeUp);
+  type.Static("InvokeEnter", &InvokeEnter);
+  type.Static("InvokeExit", &InvokeExit);
+  type.Static("InvokeBeginDrag", &InvokeBeginDrag);
+  type.Static("InvokeDrag", &InvokeDrag);
+  type.Static("InvokeEndDrag", &InvokeEndDrag);
 
   // For scripts that were written with an editor in mind, which the client is not.
   for (const char* name : {"IsEditor", "IsDevBuild"}) type.Static(name, [] { return false; });

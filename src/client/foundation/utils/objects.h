@@ -4,6 +4,13 @@
 #include <vector>
 
 #include "runtime/scene/transform.h"
+#include "runtime/toolkit/events/handlers.h"
+
+namespace Engine {
+class Draggable;
+class LongPressable;
+class LongPressDraggable;
+}  // namespace Engine
 
 // The part of Utils that works on a scene object, whether it is given the object or one of its components. Given
 // anything else, or something destroyed, these do nothing and answer false.
@@ -46,5 +53,22 @@ Runtime::Handle<Runtime::GameObject> AddChild(Target parent, Target child, Runti
                                               Runtime::Vector3 position, Runtime::Vector3 angles, bool reset = true);
 
 inline void DestroyObjectImmediate(Target object) { Runtime::DestroyImmediate(object); }
+
+// The touch components, added where they are missing.
+Runtime::Handle<LongPressable> AddLongPressable(Runtime::Handle<Runtime::GameObject> object);
+Runtime::Handle<Draggable> AddDraggable(Runtime::Handle<Runtime::GameObject> object);
+Runtime::Handle<LongPressDraggable> AddLongPressDraggable(Runtime::Handle<Runtime::GameObject> object);
+
+// Replays the pointer on an interface element, as if it were at that point of the screen. The press, release, enter
+// and exit, and the click, go to the deepest, last drawn interactive object under the element's object (a button, a
+// LongPressable or a Draggable), the drags to its first Draggable. One event record serves them all.
+void InvokeClick(Runtime::Handle<Runtime::Component> target, Runtime::Vector2 position);
+void InvokeDown(Runtime::Handle<Runtime::Component> target, Runtime::Vector2 position);
+void InvokeUp(Runtime::Handle<Runtime::Component> target, Runtime::Vector2 position);
+void InvokeEnter(Runtime::Handle<Runtime::Component> target, Runtime::Vector2 position);
+void InvokeExit(Runtime::Handle<Runtime::Component> target, Runtime::Vector2 position);
+void InvokeBeginDrag(Runtime::Handle<Runtime::Component> target, Runtime::Vector2 position);
+void InvokeDrag(Runtime::Handle<Runtime::Component> target, Runtime::Vector2 position);
+void InvokeEndDrag(Runtime::Handle<Runtime::Component> target, Runtime::Vector2 position);
 
 }  // namespace Engine::Utils

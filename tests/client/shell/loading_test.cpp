@@ -1,0 +1,106 @@
+#include "client/shell/game_main.h"
+#include "client/shell/loading/loading_manager.h"
+#include "framework/localization/localization_component.h"
+#include "framework/resources/resource_component.h"
+#include "tests/framework/framework_test.h"
+
+namespace GamePlay {
+namespace {
+
+using namespace Runtime;
+
+class LoadingStagesTest : public Testing::FrameworkTest {
+ protected:
+  LoadingStagesTest() {
+    Add<Framework::LocalizationComponent>();
+    GameMain::InitBuiltinComponents();
+    app.Lua().DoString(R"(
+      Game = Host.GamePlay
+      Loading, Type = Game.LoadingManager.Instance, Game.LoadingType
+      log = ""
+      function note(text) log = log .. text .. " " end
+      Game.LoadingManager.OnLoadingStageChanged:Add(function(stage) note(stage.Description) end)
+      Game.LoadingManager.OnLoadingCompleted:Add(function() note "completed" end))");
+  }
+
+  std::string Log() { return app.Lua().DoString("local text = log log = '' return text")[0].ToString(); }
+  void Expect(std::string_view condition) {
+    EXPECT_EQ(app.Lua().DoString(fmt::format("return {}", condition))[0], Value(true)) << condition;
+  }
+};
+
+TEST_F(LoadingStagesTest, StartedStagesComeFirstAndTheLastRemovalCompletes) {
+  app.Lua().DoString(R"(
+    Loading:Init { Type.Script, Type.Audio, Type.Update }
+    assert(Loading:GetCurrent() == nil and Loading:GetCurrentProgress() == 1 and Loading:GetCurrentDescription() == "")
+    Loading:AddLoading(Type.Script, 2)
+    Loading:AddLoading(Type.Script, 1)
+    Loading:StartLoading(Type.Update)
+    Loading:StartLoading(Type.Script)
+    Loading:CompleteTask(Type.Script)
+    Loading:StartLoading(Type.Login))");
+  EXPECT_EQ(Log(), "Fetching Fresh Content... Warming Up The Magic... (0/3) ");
+  EXPECT_TRUE(app.Logged("Cannot start loading for Login - stage not found"));
+  Expect(
+      "Loading:GetCurrent().LoadingType == Type.Script and Loading:GetCurrentDescription() == "
+      "'Warming Up The Magic... (1/3)' and Loading:GetRemainingTaskCount() == 2");
+  Expect("Loading:GetTotalStagesCount() == 3 and Loading:GetCompletedStagesCount() == 2");
+  Expect("math.abs(Loading:GetOverallProgress() - (1 / 3 + 1 + 1) / 3) < 1e-6");
+
+  app.Lua().DoString(R"(
+    Loading:RemoveLoading(Type.Script)
+    assert(Loading:GetCurrent().LoadingType == Type.Update, "the stage before becomes current again")
+    Loading:RemoveLoading(Type.Update)
+    assert(Loading:GetCurrent() == nil, "a stage that never started is not current")
+    Loading:RemoveLoading(Type.Login)
+    Loading:RemoveLoading(Type.Audio)
+    Loading:RemoveLoading(Type.Audio)
+    Loading:Init { Type.Audio }
+    Loading:Clear())");
+  EXPECT_EQ(Log(), "completed ");
+  EXPECT_TRUE(app.Logged("Removed loading stage: Script"));
+  EXPECT_TRUE(app.Logged("Initialized LoadingManager with 1 stages"));
+}
+
+TEST_F(LoadingStagesTest, CountsAreUnclampedButForUpdateProgress) {
+  app.Lua().DoString(R"lua(
+    Loading:Init { Type.Resource, Type.PlayerData, Type.None }
+    Loading:AddLoading(Type.Resource, 4)
+    Loading:UpdateProgress(Type.Resource, 9)
+    local stages = Loading:GetAllStages()
+    assert(stages[0].CompletedCount == 4 and stages[1].Progress == 1 and stages[1].Description == "Fetching Player Data...")
+    Loading:CompleteTask(Type.Resource, 2)
+    assert(stages[0].Progress == 1.5)
+    Loading:UpdateProgress(Type.Resource, -3)
+    assert(stages[0].Progress == -0.75 and stages[0].Description == "Gathering Treasures... (-3/4)")
+    assert(stages[2].Description == "..." and Game.LoadingStage.LocKeyLogin == "loading_stage_login")
+    Loading:UpdateProgress(Type.Login, 1)
+    Loading:CompleteTask(Type.Login))lua");
+}
+
+TEST_F(LoadingStagesTest, TheDictionaryNamesTheStages) {
+  GameMain::Localization->AddRawString("loading_stage_audio", "音合わせ");
+  app.Lua().DoString("Loading:Init { Type.Audio } Loading:AddLoading(Type.Audio, 2) Loading:StartLoading(Type.Audio)");
+  EXPECT_EQ(Log(), "音合わせ... (0/2) ");
+}
+
+TEST_F(LoadingStagesTest, TheResourceStageFollowsTheWaitingLoads) {
+  // With nothing to load, all the stage's tasks are done; with more waiting than it counted, fewer than none.
+  Add<Framework::ResourceComponent>();
+  GameMain::InitBuiltinComponents();
+  auto& loading = *LoadingManager::Instance();
+  loading.Init({LoadingType::Resource, LoadingType::Audio});
+  loading.AddLoading(LoadingType::Resource, 3);
+  loading.Update();
+  EXPECT_EQ(loading.GetAllStages()[0]->CompletedCount, 0) << "not current yet";
+  loading.StartLoading(LoadingType::Resource);
+  loading.Update();
+  EXPECT_EQ(loading.GetCurrentCompletedCount(), 3);
+  loading.StartLoading(LoadingType::Audio);
+  loading.UpdateProgress(LoadingType::Resource, 1);
+  loading.Update();
+  EXPECT_EQ(loading.GetAllStages()[1]->CompletedCount, 1);
+}
+
+}  // namespace
+}  // namespace GamePlay
