@@ -36,7 +36,8 @@ TEST_F(BinderTest, TheIndexKeepsTheFirstOfANameAndTheTableTheLastOfAnObject) {
   EXPECT_THAT(app.TakeErrors(), ElementsAre("UIWidgetBinder failed to init widget map card(Clone) widget title"));
   EXPECT_EQ(UIWidgetBinder::GetWidget(binder, "title")->WidgetType, UIWidgetType::Text);
   EXPECT_EQ(UIWidgetBinder::GetWidgetGameObject(binder, "ui_root"), card);
-  EXPECT_EQ(UIWidgetBinder::GetWidgetComponent(binder, "icon"), card->GetTransform()->Find("img_icon")->GetGameObject()->GetComponent<Runtime::Image>());
+  EXPECT_EQ(UIWidgetBinder::GetWidgetComponent(binder, "icon"),
+            card->GetTransform()->Find("img_icon")->GetGameObject()->GetComponent<Runtime::Image>());
   EXPECT_FALSE(UIWidgetBinder::GetWidgetComponent(binder, "mystery"));
   EXPECT_THAT(app.TakeErrors(), ElementsAre());
 
