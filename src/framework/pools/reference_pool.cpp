@@ -37,6 +37,10 @@ int ReferencePool::SpareCount() {
 
 void ReferencePool::ClearAll() { Spares().clear(); }
 
+void ReferencePool::RemoveSpares(const std::type_info& type) {
+  if (const auto list = Spares().find(type); list != Spares().end()) list->second.clear();
+}
+
 std::shared_ptr<IReference> ReferencePool::TakeSpare(const std::type_info& type) {
   auto& spares = Spares()[type];
   while (!spares.empty()) {

@@ -29,9 +29,15 @@ class ReferencePool {
 
   static int SpareCount();
   static void ClearAll();
+  // The spares of one type.
+  template <std::derived_from<IReference> T>
+  static void RemoveAll() {
+    RemoveSpares(typeid(T));
+  }
 
  private:
   static std::shared_ptr<IReference> TakeSpare(const std::type_info& type);
+  static void RemoveSpares(const std::type_info& type);
 };
 
 }  // namespace Framework

@@ -7,6 +7,7 @@
 #include "runtime/core/scoped.h"
 #include "runtime/os/screen.h"
 #include "runtime/os/window.h"
+#include "runtime/reflect/reflect.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/camera_passes.h"
 #include "runtime/render/gl/frame_queue.h"
@@ -221,3 +222,8 @@ void RebuildFeatures() {
 void ReleaseTargets() { RenderTexture::TrimTemporaries(0); }
 
 }  // namespace Runtime::RenderPipeline
+
+namespace Runtime {
+REFLECT_ENUM(RenderStage, BeforePrePasses, BeforeOpaques, AfterOpaques, AfterTransparents, PostProcessing,
+             AfterRendering)
+}

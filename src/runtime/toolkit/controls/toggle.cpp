@@ -37,14 +37,14 @@ void Toggle::OnDisable() {
   Selectable::OnDisable();
 }
 
-void Toggle::Set(bool on, bool notify) {
+void Toggle::Set(bool on, bool notify, bool notifyOthers) {
   if (!Assign(m_IsOn, on)) return;
   if (m_Group && m_Group->IsActiveAndEnabled() && IsActiveAndEnabled()) {
     if (!on && !m_Group->AllowsSwitchOff() && !m_Group->ActiveToggle()) {
       m_IsOn = true;
       return;
     }
-    if (on) m_Group->NotifyToggleOn(*this, notify);
+    if (on) m_Group->NotifyToggleOn(*this, notifyOthers);
   }
   ShowCheckmark(kCheckmarkSeconds);
   // A listener of another toggle may have changed this one again, which has then been reported.

@@ -16,6 +16,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void SetIsOn(bool on) { Set(on, true); }
   // Nor are the others of its group notified when it turns them off.
   void SetIsOnWithoutNotify(bool on) { Set(on, false); }
+  // Notifies its own change, and those of the others of its group only when asked.
+  void TurnOn(bool notifyOthers) { Set(true, true, notifyOthers); }
 
   // Faded in while it is on.
   Handle<Graphic> Checkmark() const { return m_Checkmark; }
@@ -34,7 +36,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
  private:
   REFLECTED(Toggle);
 
-  void Set(bool on, bool notify);
+  void Set(bool on, bool notify) { Set(on, notify, notify); }
+  void Set(bool on, bool notify, bool notifyOthers);
   void JoinGroup();
   void LeaveGroup();
   void ShowCheckmark(float seconds);
