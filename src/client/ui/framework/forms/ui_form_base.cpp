@@ -4,10 +4,13 @@
 
 #include "client/foundation/utils/timing.h"
 #include "client/foundation/utils/ui.h"
+#include "client/services/rendering/ui_blur_component.h"
 #include "client/services/sound/sound.h"
 #include "client/services/touch/long_pressable.h"
+#include "client/shell/component_manager.h"
 #include "client/ui/framework/forms/ui_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/ui/framework/widgets/ui_safe_area_adapter.h"
 #include "framework/base/entry.h"
 #include "framework/base/log.h"
 #include "framework/forms/ui_component.h"
@@ -35,9 +38,17 @@ Handle<Framework::UIComponent> UIComponent() {
   return s_UIComponent;
 }
 
-// The popup blur and the safe-area adapter come from the media and widget layers.
-void EnableBlur(bool /*enable*/) {}
-void AdaptToScreen(GameObject& /*mask*/) {}
+void EnableBlur(bool enable) {
+  static Handle<UIBlurComponent> s_UIBlur;
+  if (!s_UIBlur) s_UIBlur = ComponentManager::GetComponent<UIBlurComponent>();
+  // The base never blurs world cameras away.
+  if (s_UIBlur) s_UIBlur->Enable(enable, false);
+}
+
+// Masks cover the whole screen, across the insets that the UI groups keep clear.
+void AdaptToScreen(GameObject& mask) {
+  mask.GetOrAddComponent<UISafeAreaAdapter>()->SetSafeAreaMode(UISafeAreaAdapter::SafeAreaMode::Reverse);
+}
 
 bool InOpenStack(const UIFormBase& form) { return std::ranges::find(s_Stack, Handle(&form)) != s_Stack.end(); }
 bool InBlurStack(const UIFormBase& form) { return std::ranges::find(s_BlurStack, Handle(&form)) != s_BlurStack.end(); }
