@@ -126,6 +126,21 @@ TEST_F(FormBaseTest, FormsBelowTheTopAreCoveredByItUnlessAFormBetweenPausesThem)
   Settle();
 }
 
+TEST_F(FormBaseTest, ATopmostFormStaysInFrontAndAbovePopups) {
+  const int topmost = OpenAndSettle("Test/topmost");
+  OpenAndSettle("Test/page");
+  host.app.Step();
+  EXPECT_EQ(Layer("Normal")->Children().back(), Logic(topmost)->GetTransform());
+
+  const int popup = OpenAndSettle("Test/popup");
+  host.app.Step();
+  EXPECT_EQ(popupRoot->GetTransform()->Children().back(), Logic(topmost)->GetTransform());
+  ui->CloseUIForm(popup);
+  host.app.Step();
+  EXPECT_EQ(Layer("Normal")->Children().back(), Logic(topmost)->GetTransform());
+  Settle();
+}
+
 TEST_F(FormBaseTest, GroupDepthsBecomeSortingOrders) {
   const auto helper = ui->GetUIGroup("Normal")->Helper().As<Engine::UIGroupHelper>();
   const auto canvas = helper->GetGameObject()->GetComponent<Runtime::Canvas>();

@@ -53,6 +53,9 @@ const Assets kForms = {
     {"Prefab/UI/Test/popup.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
        "m_ShowUIBlur": true}]})"},
+    {"Prefab/UI/Test/topmost.prefab", R"({"rect": {}, "components": [
+      {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
+       "m_Topmost": true, "m_AddToStack": false}]})"},
     {"Prefab/UI/Test/ticking.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
        "m_Update": true, "m_Interval": 0.5}]})"},
