@@ -3,6 +3,7 @@
 #include "client/foundation/constants.h"
 #include "client/foundation/game_enums.h"
 #include "client/services/device_tier/device_tier_config.h"
+#include "client/services/rendering/gaussian_blur_feature.h"
 #include "client/shell/component_manager.h"
 #include "framework/base/base_component.h"
 #include "framework/base/log.h"
@@ -151,6 +152,7 @@ void DeviceTierComponent::ApplyProfile(DeviceTier tier) {
   const DeviceTierConfig& config = EnsureConfigAvailable();
   const int quality = ByTier(tier, config.QualityIndexLow, config.QualityIndexMedium, config.QualityIndexHigh);
   Quality::SetLevel(quality);
+  GaussianBlurFeature::OnAfterQualityLevelChanged();
   if (const auto base = ComponentManager::GetBaseComponent(); base && Settings()) {
     base->SetFrameRate(Settings()->GetInt(Keys::FrameRate, FullFrameRate));
   }

@@ -110,6 +110,7 @@ void GaussianBlurRenderPass::Setup(const CameraFrame& frame) {
   const int log2Height = FloorLog2(ph);
   m_WeightFactor = log2Height > 0 ? std::pow(10.f / static_cast<float>(log2Height), 2.f) : 1;
   ReleaseTargets();
+  // The levels are clamped at their edges: repeated, they would blur the far edge of the picture into this one.
   int levelWidth = width;
   int levelHeight = height;
   for (int level = 0; level < m_MipCount; ++level) {
@@ -117,7 +118,6 @@ void GaussianBlurRenderPass::Setup(const CameraFrame& frame) {
     levelHeight = std::max(1, levelHeight / 2);
     const auto texture = RenderTexture::GetTemporary(levelWidth, levelHeight);
     texture->SetFilter(TextureFilter::Bilinear);
-    texture->SetWrap(TextureWrap::Repeat);
     m_MipmapRTs.push_back(texture);
   }
 }
@@ -140,11 +140,7 @@ void GaussianBlurRenderPass::Execute(const CameraFrame& frame) {
 }
 
 void GaussianBlurRenderPass::ReleaseTargets() {
-  for (const auto& texture : std::exchange(m_MipmapRTs, {})) {
-    if (!texture) continue;
-    texture->SetWrap(TextureWrap::Clamp);
-    RenderTexture::ReleaseTemporary(texture);
-  }
+  for (const auto& texture : std::exchange(m_MipmapRTs, {})) RenderTexture::ReleaseTemporary(texture);
 }
 
 // ---- Feature ----

@@ -1,9 +1,11 @@
 #include "tests/client/ui/framework/forms_fixture.h"
 
 #include "client/shell/game_main.h"
+#include "client/ui/framework/forms/ui_manager.h"
 #include "framework/base/entry.h"
 #include "framework/fsm/fsm.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/render/camera.h"
 
 namespace Testing {
 
@@ -14,27 +16,49 @@ namespace {
 
 const Assets kForms = {
     {"Lua/UI/Page.lua.txt", R"(
+      diary.note "chunk"
       Page, pages = {}, {}
-      local function note(self, what) diary.note(what .. self.logic.SerialId) end
+      reactions = {}
+      local function note(self, what)
+        diary.note(what .. self.logic.SerialId)
+        local react = reactions[what .. self.logic.SerialId]
+        if react then reactions[what .. self.logic.SerialId] = nil react(self) end
+      end
       function Page:New(logic) return setmetatable({ logic = logic, mark = 0 }, { __index = Page }) end
-      function Page:Bind(binder) self.binder = binder end
+      function Page:Bind(binder) self.binder = binder diary.note "bind" end
       function Page:OnInit(name) diary.note("init:" .. name) end
       function Page:OnOpen() pages[self.logic.SerialId] = self note(self, "open") end
       function Page:OnOpenDone() note(self, "done") end
-      function Page:OnReopen(data) note(self, "reopen" .. (data.m_dataChangedMark and "!" or ".")) end
+      function Page:OnReopen(data) note(self, "reopen" .. (data.m_dataChangedMark and "!" or ".")) reopened = data end
       function Page:OnClose() note(self, "close") end
       function Page:OnCloseDone() note(self, "closed") end
       function Page:OnRecycle() end
       function Page:OnReveal() end
-      function Page:OnCover() end
-      function Page:OnUpdate() end
+      function Page:OnCover(by) if noteCovers then note(self, "cover" .. (by and by.SerialId or "-") .. ":") end end
+      function Page:OnUpdate(seconds) diary.note(string.format("tick%.1f", seconds)) end
       function Page:GetDataChangedMark() return self.mark end
       function Page:IsCrossDay() return false end
       function Page:InvokeFunction(name) diary.note(name) end
       function Page:OnAnimEventReceived(param) diary.note(param) end)"},
+    {"Clips/page_open.clip", R"({"length": 0.5})"},
+    {"Clips/page_close.clip", R"({"length": 0.5})"},
     {"Prefab/UI/Test/page.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": ""},
       {"type": "UIWidgetBinder"}]})"},
+    {"Prefab/UI/Test/clipped.prefab", R"({"rect": {}, "components": [
+      {"type": "ClipPlayer", "m_Clips": [{"asset": "Assets/Main/Clips/page_open.clip"},
+                                         {"asset": "Assets/Main/Clips/page_close.clip"}]},
+      {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
+       "m_Animation": {"ref": ""}, "m_ShowMask": true, "m_ClickToClose": true}]})"},
+    {"Prefab/UI/Test/popup.prefab", R"({"rect": {}, "components": [
+      {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
+       "m_ShowUIBlur": true}]})"},
+    {"Prefab/UI/Test/topmost.prefab", R"({"rect": {}, "components": [
+      {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
+       "m_Topmost": true, "m_AddToStack": false}]})"},
+    {"Prefab/UI/Test/ticking.prefab", R"({"rect": {}, "components": [
+      {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
+       "m_Update": true, "m_Interval": 0.5}]})"},
 };
 
 Assets WithForms(Assets assets) {
@@ -52,6 +76,11 @@ FormsTest::FormsTest(Assets assets) : host("editor", WithForms(std::move(assets)
      "m_UIGroups": [{"Name": "Normal", "Depth": 3}, {"Name": "Guide", "Depth": 5}, {"Name": "System", "Depth": 6}]}]})");
   EXPECT_TRUE(host.Start());
   ui = GamePlay::GameMain::UI.Get();
+  const auto popup = host.app.Spawn(R"({"name": "Popup", "components": [{"type": "UIBlurComponent",
+    "m_PopupRoot": {"ref": "PopupRoot"}, "m_PopupCamera": {"ref": "PopupCamera"}}],
+    "children": [{"name": "PopupRoot", "rect": {}}, {"name": "PopupCamera", "components": [{"type": "Camera"}]}]})");
+  popupRoot = popup->GetTransform()->Find("PopupRoot")->GetGameObject();
+  popupCamera = popup->GetTransform()->Find("PopupCamera")->GetGameObject()->GetComponent<Camera>();
   host.app.Step();
   host.TakeDiary();
 }
@@ -66,6 +95,17 @@ std::string FormsTest::Form(std::string_view name) { return fmt::format("Assets/
 
 void FormsTest::Enter(const Type& procedure) {
   Framework::Entry::GetComponent<Framework::ProcedureComponent>()->Machine()->ChangeState(procedure);
+}
+
+Handle<Engine::LuaUIForm> FormsTest::Logic(int serialId) const {
+  const auto form = ui->GetUIForm(serialId);
+  return form ? form->Logic().As<Engine::LuaUIForm>() : nullptr;
+}
+
+int FormsTest::OpenAndSettle(std::string_view name, const std::string& group) {
+  const int serialId = ui->OpenUIForm(Form(name), group);
+  host.app.StepUntil([&] { return ui->GetUIForm(serialId) || !ui->HasUIForm(serialId); });
+  return serialId;
 }
 
 std::vector<int> FormsTest::Stack(ProcedureType type) const {

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "client/foundation/game_enums.h"
+#include "client/ui/framework/forms/lua_ui_form.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/procedures/procedure_component.h"
 #include "tests/client/lua_host.h"
+
+namespace Runtime {
+class Camera;
+}
 
 namespace Testing {
 
@@ -27,9 +32,15 @@ class FormsTest : public testing::Test {
     Enter(Runtime::TypeOf<Procedure>());
   }
   std::vector<int> Stack(GamePlay::ProcedureType type) const;
+  Runtime::Handle<Engine::LuaUIForm> Logic(int serialId) const;
+  // Until it has opened, or failed to.
+  int OpenAndSettle(std::string_view name, const std::string& group = "Normal");
 
   LuaHost host;
   Runtime::Handle<GamePlay::ZuviUIManager> ui;
+  // The popup blur's layer, and its camera, which draws while the blur is on.
+  Runtime::Handle<Runtime::GameObject> popupRoot;
+  Runtime::Handle<Runtime::Camera> popupCamera;
 };
 
 }  // namespace Testing

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "client/foundation/utils/timing.h"
+#include "client/foundation/utils/ui.h"
+#include "client/services/rendering/ui_blur_component.h"
 #include "client/services/sound/sound.h"
+#include "client/services/touch/long_pressable.h"
+#include "client/shell/component_manager.h"
 #include "client/ui/framework/forms/ui_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/ui/framework/widgets/ui_safe_area_adapter.h"
 #include "framework/base/entry.h"
 #include "framework/base/log.h"
 #include "framework/forms/ui_component.h"
@@ -33,10 +38,17 @@ Handle<Framework::UIComponent> UIComponent() {
   return s_UIComponent;
 }
 
-// The popup blur, the press detector and the safe-area adapter come from the media, touch and widget layers.
-void EnableBlur(bool /*enable*/) {}
-void AdaptToScreen(GameObject& /*mask*/) {}
-void SetMaskClick(GameObject& /*mask*/, Action /*onClick*/) {}
+void EnableBlur(bool enable) {
+  static Handle<UIBlurComponent> s_UIBlur;
+  if (!s_UIBlur) s_UIBlur = ComponentManager::GetComponent<UIBlurComponent>();
+  // The base never blurs world cameras away.
+  if (s_UIBlur) s_UIBlur->Enable(enable, false);
+}
+
+// Masks cover the whole screen, across the insets that the UI groups keep clear.
+void AdaptToScreen(GameObject& mask) {
+  mask.GetOrAddComponent<UISafeAreaAdapter>()->SetSafeAreaMode(UISafeAreaAdapter::SafeAreaMode::Reverse);
+}
 
 bool InOpenStack(const UIFormBase& form) { return std::ranges::find(s_Stack, Handle(&form)) != s_Stack.end(); }
 bool InBlurStack(const UIFormBase& form) { return std::ranges::find(s_BlurStack, Handle(&form)) != s_BlurStack.end(); }
@@ -177,14 +189,11 @@ void UIFormBase::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 
 void UIFormBase::CreateMask() {
   DestroyMask();
-  const auto panel = GameObject::MakeRect("__ui_mask__", GetTransform());
-  panel->SetLayer(GetGameObject()->Layer());
-  const auto place = panel->GetRectTransform();
-  place->Stretch();
+  const auto place = Utils::UI::CreatePanel("__ui_mask__", m_MaskAlpha);
+  place->SetParent(GetTransform(), false);
   place->SetAsFirstSibling();
-  m_MaskImage = panel->AddComponent<Image>();
-  m_MaskImage->SetColor({0, 0, 0, m_MaskAlpha});
-  AdaptToScreen(*panel);
+  m_MaskImage = place->GetGameObject()->GetComponent<Image>();
+  AdaptToScreen(*place->GetGameObject());
   m_Mask = place;
 }
 
@@ -200,7 +209,12 @@ void UIFormBase::SetClickToClose(bool clickToClose) {
 
 void UIFormBase::ApplyMaskClickToClose() {
   if (!m_Mask) return;
-  SetMaskClick(*m_Mask->GetGameObject(), m_ClickToClose ? Action(this, &UIFormBase::OnMaskClick) : Action());
+  const auto mask = m_Mask->GetGameObject();
+  if (m_ClickToClose) {
+    mask->GetOrAddComponent<LongPressable>()->OnClick = {this, [this](Vector3) { OnMaskClick(); }};
+  } else if (const auto detector = mask->GetComponent<LongPressable>()) {
+    detector->OnClick = {};
+  }
 }
 
 void UIFormBase::OnMaskClick() {
