@@ -53,7 +53,7 @@ int ReferencePool::SpareCount() {
 void ReferencePool::ClearAll() { AllSpares().clear(); }
 
 void ReferencePool::RemoveSpares(const std::type_info& type) {
-  if (const auto list = Spares().find(type); list != Spares().end()) list->second.clear();
+  if (const auto list = Find(type)) list->clear();
 }
 
 std::shared_ptr<IReference> ReferencePool::TakeSpare(const std::type_info& type) {
