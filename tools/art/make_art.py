@@ -126,19 +126,22 @@ def lighthouse(side):
     unit = side / 160
 
     def tower(x, y):
-        half = (14 + (y + 60 * unit) * -0.12) * unit
-        return max(abs(x) - abs(half), abs(y + 10 * unit) - 52 * unit)
+        half = 24 * unit - (y + 62 * unit) * 0.1
+        return max(abs(x) - half, abs(y + 14 * unit) - 48 * unit)
+
+    def gallery(x, y):
+        return max(abs(x) - 20 * unit, abs(y - 38 * unit) - 4 * unit)
 
     def lamp(x, y):
-        return math.hypot(x, y - 52 * unit) - 12 * unit
+        return math.hypot(x, y - 54 * unit) - 11 * unit
 
     def beams(x, y):
         if y < 40 * unit:
             return 1
-        spread = abs(y - 52 * unit) - abs(x) * 0.22
+        spread = abs(y - 54 * unit) - abs(x) * 0.22
         return max(spread, abs(x) - 76 * unit, -abs(x) + 16 * unit)
 
-    return lambda x, y: min(tower(x, y), lamp(x, y), beams(x, y))
+    return lambda x, y: min(tower(x, y), gallery(x, y), lamp(x, y), beams(x, y))
 
 
 def figure(side, hair, tilt):
