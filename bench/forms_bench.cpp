@@ -60,8 +60,8 @@ std::string CardTemplate() {
   for (int i = 0; i < kWidgets; ++i) {
     records += fmt::format(R"({}{{"Name": "img_{}", "WidgetType": "Image", "WidgetObject": {{"ref": "img_{}"}}}})",
                            i ? ", " : "", i, i);
-    children += fmt::format(R"({}{{"name": "img_{}", "rect": {{}}, "components": [{{"type": "Image"}}]}})",
-                            i ? ", " : "", i);
+    children +=
+        fmt::format(R"({}{{"name": "img_{}", "rect": {{}}, "components": [{{"type": "Image"}}]}})", i ? ", " : "", i);
   }
   return fmt::format(R"({{"rect": {{}}, "components": [
     {{"type": "LuaUIForm", "m_TextAsset": {{"asset": "Assets/Main/Lua/UI/Card.lua.txt"}}, "m_SoundEffectOpen": ""}},

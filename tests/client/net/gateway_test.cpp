@@ -14,9 +14,10 @@
 #include "client/shell/global_data_component.h"
 #include "client/shell/procedures/procedure_login.h"
 #include "client/shell/time_component.h"
-#include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "client/telemetry/metrics/network_metrics_uploader.h"
 #include "client/telemetry/metrics/network_monitor_component.h"
+#include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "framework/base/base_component.h"
 #include "framework/base/entry.h"
 #include "framework/config/config_component.h"
 #include "framework/events/event_component.h"
@@ -63,17 +64,18 @@ constexpr char kEntry[] = R"(
   Game.EventExt.Subscribe(100, "test", {}, function(_, e) note(100, e.RouterId, e.ActionId, e.Packet and e.Packet[1]) end)
   Game.EventExt.Subscribe(Game.ConnectGatewayCompleteEventArgs.EventId, "test", {}, function(_, e) note(tostring(e.Success)) end))";
 
-// The message dialog notes its options, and is answered with press(button). The waiting overlay notes its type.
+// The message dialog notes its options in the diary, and is answered with press(button). The waiting overlay notes
+// its types in `waits`.
 constexpr char kForms[] = R"(
-  Form = {}
+  Form, waits = {}, ""
   function Form:New(logic) return setmetatable({ logic = logic }, { __index = Form }) end
   function Form:OnOpen(data)
-    if type(data) == "number" then return note("waiting", data) end
+    if type(data) == "number" then waits = waits .. data return end
     dialog = self
     self.options = data
     note("dialog", data.Title, data.Content, data.CenterText or data.LeftText .. "|" .. data.RightText, tostring(data.Closable))
   end
-  function Form:OnReopen(data) note("waiting again", data) end
+  function Form:OnReopen(data) waits = waits .. " again " .. data end
   function Form:OnClose() if self == dialog then note "dialog closed" end end
   function press(button)
     local open = dialog
@@ -163,16 +165,20 @@ class GatewayRoadTest : public LoopbackTest {
     return std::string(Trim(Split(app.Messages().at(before), ':').back()));
   }
   TcpConnectionManager& Connection() { return GameMain::Tcp->Connection(); }
+  std::string Waits() { return Run("return waits")[0].ToString(); }
   void EnterLogin() { GameMain::Procedure->Machine()->ChangeState<ProcedureLogin>(); }
   static bool Restarted() { return !Framework::Entry::GetComponent<Framework::BaseComponent>(); }
   static Handle<Framework::UIForm> Overlay() {
     return GameMain::UI->GetUIForm(Engine::Utils::GetUIAsset(WaitingComponent::WaitingForm));
   }
   // Unreachable, the lost connection goes straight to the reconnect-failed dialog.
+  void AwaitDialog() {
+    Await([&] { return Run("return dialog ~= nil")[0] == Value(true); });
+  }
   void GiveUp() {
     AppSettings::Override("reachability", "none");
     gateway.Close(1000);
-    Await([&] { return Connection().IsShowingReconnectFailedDialog() && Run("return dialog ~= nil")[0] == Value(true); });
+    AwaitDialog();
     AppSettings::Override("reachability", "local");
   }
 
@@ -348,9 +354,11 @@ TEST_F(GatewayRoadTest, ThreeFailedAttemptsGiveUpAndARetryIsMorePatient) {
   EXPECT_TRUE(app.Logged("Network: Max reconnect attempts (3) reached, showing dialog"));
   EXPECT_EQ(Rejection(), "Reconnect failed");
   EXPECT_FALSE(GameMain::Waiting->IsShowing());
-  EXPECT_THAT(TakeDiary(), ElementsAre(StartsWith("2001"), StartsWith("2002"), "false",
-                                       "dialog [connectionerror4] [connectionerror1] [connectionerror2]|[connectionerror3] "
-                                       "false"));
+  AwaitDialog();
+  EXPECT_THAT(TakeDiary(),
+              ElementsAre(StartsWith("2001"), StartsWith("2002"), "false",
+                          "dialog [connectionerror4] [connectionerror1] [connectionerror2]|[connectionerror3] "
+                          "false"));
 
   Run("press(3)");
   EXPECT_FALSE(Connection().IsShowingReconnectFailedDialog());
@@ -389,8 +397,9 @@ TEST_F(GatewayRoadTest, SigningInElsewhereEndsTheSessionForGood) {
   Run("send('close', '1011')");
   AwaitLog("Network:Channel closed with code 1011.");
   Pass(30);
-  EXPECT_THAT(TakeDiary(),
-              ElementsAre("2001 Server kicked", "dialog [connectionerror4] [tip_id_other_place] [connectionerror2] false"));
+  AwaitDialog();
+  EXPECT_THAT(TakeDiary(), ElementsAre("2001 Server kicked",
+                                       "dialog [connectionerror4] [tip_id_other_place] [connectionerror2] false"));
   EXPECT_EQ(Rejection(), "Shutdown");
   EXPECT_EQ(backend.Received("/ws").size(), 1);
   Run("press(1)");
@@ -419,8 +428,9 @@ TEST_F(GatewayRoadTest, AConnectionThatOpensUnderTheReconnectFailedDialogClosesI
   Connect();
   GiveUp();
   TakeDiary();
-  Connect();
-  EXPECT_THAT(TakeDiary(), ElementsAre("dialog closed"));
+  Open();
+  AwaitConnected();
+  EXPECT_THAT(TakeDiary(), ElementsAre("dialog closed", "true", "2000"));
   EXPECT_FALSE(Connection().IsShowingReconnectFailedDialog());
   Settle();
 }
@@ -431,7 +441,8 @@ TEST_F(GatewayRoadTest, TheWaitingOverlayIsOpenedOnceAndThenOnlyShownAndHidden) 
   GameMain::Waiting->ShowConnecting();
   GameMain::Waiting->HideWaiting();
   Await([] { return bool(Overlay()); });
-  EXPECT_THAT(TakeDiary(), ElementsAre("waiting 1"));
+  app.Step(2, 0);
+  EXPECT_EQ(Waits(), "1");
   EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
   EXPECT_FALSE(GameMain::Waiting->IsShowing() || GameMain::Waiting->IsReconnecting());
 
@@ -442,12 +453,13 @@ TEST_F(GatewayRoadTest, TheWaitingOverlayIsOpenedOnceAndThenOnlyShownAndHidden) 
   EXPECT_TRUE(GameMain::Waiting->IsReconnecting());
   GameMain::Waiting->Hide();
   EXPECT_FALSE(GameMain::Waiting->IsReconnecting());
-  EXPECT_THAT(TakeDiary(), ElementsAre("waiting again 1"));
+  EXPECT_EQ(Waits(), "1 again 1");
 
   GameMain::UI->CloseUIForm(Overlay());
   GameMain::Waiting->ShowConnecting();
   Await([] { return bool(Overlay()); });
-  EXPECT_THAT(TakeDiary(), ElementsAre("waiting 0"));
+  app.Step(2, 0);
+  EXPECT_EQ(Waits(), "1 again 10");
   EXPECT_TRUE(Overlay()->GetGameObject()->IsActiveSelf());
 }
 

@@ -376,12 +376,12 @@ void TcpConnectionManager::CloseReconnectFailedDialog() {
 }
 
 void TcpConnectionManager::ShowMultiDeviceError() const {
-  UIDialog::Open(std::make_shared<UIDialog::DialogOptions>(UIDialog::DialogOptions{
-                     .Type = static_cast<int>(UIDialog::DialogType::Single),
-                     .Title = Text("connectionerror4"),
-                     .Content = Text("tip_id_other_place"),
-                     .CenterText = Text("connectionerror2"),
-                     .OnAction = [](int) { GameMain::Restart(); }}),
+  UIDialog::Open(std::make_shared<UIDialog::DialogOptions>(
+                     UIDialog::DialogOptions{.Type = static_cast<int>(UIDialog::DialogType::Single),
+                                             .Title = Text("connectionerror4"),
+                                             .Content = Text("tip_id_other_place"),
+                                             .CenterText = Text("connectionerror2"),
+                                             .OnAction = [](int) { GameMain::Restart(); }}),
                  kDialogGroup);
 }
 

@@ -18,8 +18,8 @@ namespace Key = Constants::ProcedureDataKey;
 
 void BattleProcedureData::Release(Framework::Fsm* owner) {
   if (!owner) return;
-  for (const char* key :
-       {Key::WillReopenUIForm, Key::BattleCfgId, Key::BattleParam, Key::BattleScenePath, Key::BattleSceneLoadCallBack}) {
+  for (const char* key : {Key::WillReopenUIForm, Key::BattleCfgId, Key::BattleParam, Key::BattleScenePath,
+                          Key::BattleSceneLoadCallBack}) {
     owner->RemoveData(key);
   }
 }
