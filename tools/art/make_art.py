@@ -220,14 +220,17 @@ def note(name):
 def make_sounds():
     audio = CONTENT / "Assets/Main/Audio"
 
-    click = [0.0] * int(0.09 * RATE)
-    tone(click, note("E6"), 0, 0.09, 0.5, attack=0.002, bright=0.1)
-    SoundFile.save(audio / "UI/click.wav", click)
+    def chime(name, notes, length, volume=0.4):
+        samples = [0.0] * int(length * RATE)
+        for pitch, start, duration in notes:
+            tone(samples, note(pitch), start, duration, volume, attack=0.003)
+        SoundFile.save(audio / name, samples)
 
-    tab = [0.0] * int(0.16 * RATE)
-    tone(tab, note("A5"), 0, 0.08, 0.4, attack=0.003)
-    tone(tab, note("E6"), 0.05, 0.11, 0.35, attack=0.003)
-    SoundFile.save(audio / "UI/tab_1.wav", tab)
+    # A tap, a tab, and a form that opens and one that closes.
+    chime("UI/tab_3.wav", [("E6", 0, 0.09)], 0.09, 0.5)
+    chime("UI/tab_1.wav", [("A5", 0, 0.08), ("E6", 0.05, 0.11)], 0.16)
+    chime("UI/ui_open1.wav", [("D5", 0, 0.1), ("A5", 0.06, 0.14)], 0.2, 0.3)
+    chime("UI/ui_close.wav", [("A5", 0, 0.1), ("D5", 0.06, 0.14)], 0.2, 0.3)
 
     swipe = [0.0] * int(0.25 * RATE)
     for index in range(len(swipe)):
@@ -256,7 +259,7 @@ def make_game_spec():
     main = CONTENT / "Assets/Main"
     with open(Path(__file__).with_name("GameSpec.txtpb"), "rb") as text:
         blob = subprocess.run(
-            ["protoc", f"--proto_path={main / 'Protos'}", "--encode=spec.GameSpec", "SpecProtos.proto.txt"],
+            ["protoc", f"--proto_path={main / 'Protos'}", "--encode=GameSpec", "SpecProtos.proto.txt"],
             input=text.read(), capture_output=True, check=True
         ).stdout
     (main / "DataTables/Pb/GameSpec.bytes").write_bytes(blob)

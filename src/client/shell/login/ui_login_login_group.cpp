@@ -69,8 +69,8 @@ void UILogin_LoginGroup::OnOpen(const Value& userData) {
 
 void UILogin_LoginGroup::OnClose(bool isShutdown, const Value& userData) {
   UIFormBase::OnClose(isShutdown, userData);
-  EventExt::Unsubscribe("LoginFailed", {this, &Self::OnLoginFailed});
-  EventExt::Unsubscribe("LoginSucceed", {this, &Self::OnLoginSucceed});
+  EventExt::SafeUnsubscribe("LoginFailed", {this, &Self::OnLoginFailed});
+  EventExt::SafeUnsubscribe("LoginSucceed", {this, &Self::OnLoginSucceed});
   if (m_btnAgree && m_btnAgree->OnClick()) m_btnAgree->OnClick()->Remove({this, &Self::OnClickAgreeToggle});
   if (m_btnAgreet && m_btnAgreet->OnClick()) m_btnAgreet->OnClick()->Remove({this, &Self::OnClickAgreeText});
   m_LoginRootLogic = nullptr;
