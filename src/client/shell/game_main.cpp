@@ -4,6 +4,7 @@
 #include "client/services/sound/sound.h"
 #include "client/shell/builtin_data_component.h"
 #include "client/shell/component_manager.h"
+#include "client/shell/loading/loading_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/base/entry.h"
 #include "framework/procedures/procedure_component.h"
@@ -74,8 +75,11 @@ void GameMain::Restart() {
   Engine::Sound::OnRestart();
   Engine::CameraManager::Instance()->ClearAll();
   if (Builtin) Builtin->CloseUpdateGroupUI();
+  LoadingManager::OnRestart();
   Framework::Entry::Shutdown(Framework::ShutdownType::Restart);
   Engine::ComponentManager::ClearCache();
+  // Closing the login form above may have made a new form manager, over the UI component that is going.
+  ZuviUIManager::ClearAll();
 }
 
 void GameMain::Quit() { Framework::Entry::Shutdown(Framework::ShutdownType::Quit); }
