@@ -35,10 +35,28 @@ using namespace Runtime;
 using Type = LoadingType;
 using namespace Testing;
 
-// The shipped start scene and sample game, in editor mode, with the procedures left out: the test drives the stages.
+// The sample, with a start scene whose procedures are left out, so that the test drives the stages itself; without
+// some of its forms, and with other files.
+Path Variant(std::initializer_list<const char*> removedForms = {},
+             const std::map<std::string, std::string>& added = {}) {
+  static TempFolder s_Folder;
+  const Path content = s_Folder / "content";
+  std::filesystem::copy(Path(ZUVI_SOURCE_DIR) / "content", content, std::filesystem::copy_options::recursive);
+  const Path scene = content / "Builtin/Scenes/Start.scene";
+  std::string text = ReadFileIfPresent(scene).value();
+  const size_t procedures = text.find(R"({ "type": "ProcedureComponent")");
+  text.replace(procedures, text.find('}', text.find(']', procedures)) + 1 - procedures,
+               R"({ "type": "ProcedureComponent" })");
+  ReplaceFile(scene, text);
+  for (const char* form : removedForms) std::filesystem::remove(content / "Assets/Main/Prefab/UI/Main" / form);
+  for (const auto& [name, file] : added) s_Folder.Write(Path("content/Assets/Main") / name, file);
+  return content;
+}
+
+// The shipped start scene and sample game, in editor mode.
 class LoginScreenTest : public testing::Test {
  protected:
-  explicit LoginScreenTest(const Path& content = Path(ZUVI_SOURCE_DIR) / "content", std::string mode = "editor")
+  explicit LoginScreenTest(const Path& content = Variant(), std::string mode = "editor")
       : app({.app = content, .settings = {{"mode", mode}}}) {
     app.StepUntilIdle();
     GameMain::InitBuiltinComponents();
@@ -278,9 +296,9 @@ class GameSpecificationTest : public LoginScreenTest, public testing::WithParamI
   GameSpecificationTest() : LoginScreenTest(Shipped(GetParam()), GetParam()) {}
 
   static Path Shipped(const std::string& mode) {
-    if (mode == "editor") return Path(ZUVI_SOURCE_DIR) / "content";
+    if (mode == "editor") return Variant();
     static TempFolder s_Folder;
-    Pack::PackContent({.content = Path(ZUVI_SOURCE_DIR) / "content", .package = s_Folder / "zuvi.zip"});
+    Pack::PackContent({.content = Variant(), .package = s_Folder / "zuvi.zip"});
     return s_Folder / "zuvi.zip";
   }
 };
@@ -306,16 +324,6 @@ TEST_P(GameSpecificationTest, TheShippedScriptsReadEveryTable) {
           .ToString(),
       "hero_ren 4 2");
   EXPECT_THAT(app.TakeErrors(), testing::IsEmpty());
-}
-
-// The sample without some of its forms, and with other files.
-Path Variant(std::initializer_list<const char*> removedForms, const std::map<std::string, std::string>& added = {}) {
-  static TempFolder s_Folder;
-  std::filesystem::copy(Path(ZUVI_SOURCE_DIR) / "content", s_Folder / "content",
-                        std::filesystem::copy_options::recursive);
-  for (const char* form : removedForms) std::filesystem::remove(s_Folder / "content/Assets/Main/Prefab/UI/Main" / form);
-  for (const auto& [name, text] : added) s_Folder.Write(Path("content/Assets/Main") / name, text);
-  return s_Folder / "content";
 }
 
 class BuiltinLoginTest : public LoginScreenTest {
