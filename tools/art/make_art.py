@@ -118,6 +118,9 @@ def make_sample_sheet():
             ("sora", 256, 0, figure(256, hair=0.2, tilt=0.12)),
             ("glow", 128, 0, lambda x, y: (math.hypot(x, y) - 36) / 52),
             ("spinner", 96, 0, outline(disc(44), 9)),
+            ("menu", 48, 0, lambda x, y: min(stroke([(-14, row), (14, row)], 4.5)(x, y) for row in (-10, 0, 10))),
+            ("notice", 48, 0, lambda x, y: min(outline(disc(21), 4)(x, y), stroke([(0, 10), (0, -1)], 5)(x, y),
+                                               disc(3)(x, y + 10))),
         ],
     )
 
