@@ -70,5 +70,12 @@ TEST(LongPressableScriptTest, ATriggeredLongPressFiresTheScriptsNumberedEvent) {
   EXPECT_EQ(senders[0].AsObject<LongPressable>(), pressable);
 }
 
+TEST(TouchStartSceneTest, TheShippedStartSceneFillsTheTouchSlot) {
+  TestApp app{{.app = Runtime::Path(ZUVI_SOURCE_DIR) / "content", .settings = {{"mode", "editor"}}}};
+  app.Step();
+  GamePlay::GameMain::InitBuiltinComponents();
+  EXPECT_EQ(app.LuaError("assert(Host.GamePlay.GameMain.Touch.Manager.ScreenTouchable.DraggingAndTap)"), "no error");
+}
+
 }  // namespace
 }  // namespace Engine
