@@ -42,6 +42,11 @@ TEST_F(TouchProcessorTest, ATouchOverTheInterfaceOnlySaysWhere) {
   EXPECT_EQ(Story(), "UI@100");
   EXPECT_FALSE(manager->IsTouchingScreen());
 
+  manager->DisableTouchUI = true;
+  Tap(app, {100, 500});
+  manager->DisableTouchUI = false;
+  EXPECT_EQ(Story(), "");
+
   Drag(app, {350, 500}, {600, 500});
   EXPECT_EQ(Story(), "OutUI DraggingBegan DraggingEnded");
   Tap(app, {700, 500});

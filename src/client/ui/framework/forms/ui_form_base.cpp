@@ -4,10 +4,13 @@
 
 #include "client/foundation/utils/timing.h"
 #include "client/foundation/utils/ui.h"
+#include "client/services/rendering/ui_blur_component.h"
 #include "client/services/sound/sound.h"
 #include "client/services/touch/long_pressable.h"
+#include "client/shell/game_main.h"
 #include "client/ui/framework/forms/ui_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/ui/framework/widgets/ui_safe_area_adapter.h"
 #include "framework/base/entry.h"
 #include "framework/base/log.h"
 #include "framework/forms/ui_component.h"
@@ -35,9 +38,12 @@ Handle<Framework::UIComponent> UIComponent() {
   return s_UIComponent;
 }
 
-// The popup blur and the safe-area adapter come from the media and widget layers.
-void EnableBlur(bool /*enable*/) {}
-void AdaptToScreen(GameObject& /*mask*/) {}
+// Forms never ask the blur to cover the world cameras too.
+void EnableBlur(bool enable) {
+  if (GamePlay::GameMain::UIBlur) GamePlay::GameMain::UIBlur->Enable(enable, false);
+}
+// In its default mode the adapter stretches the mask back across the insets of the groups.
+void AdaptToScreen(GameObject& mask) { mask.GetOrAddComponent<UISafeAreaAdapter>(); }
 
 bool InOpenStack(const UIFormBase& form) { return std::ranges::find(s_Stack, Handle(&form)) != s_Stack.end(); }
 bool InBlurStack(const UIFormBase& form) { return std::ranges::find(s_BlurStack, Handle(&form)) != s_BlurStack.end(); }

@@ -1,0 +1,115 @@
+#include "client/services/rendering/ui_blur_component.h"
+#include "client/shell/game_main.h"
+#include "client/ui/framework/forms/lua_ui_form.h"
+#include "client/ui/framework/forms/ui_manager.h"
+#include "client/ui/framework/widgets/ui_button.h"
+#include "client/ui/framework/widgets/ui_safe_area_adapter.h"
+#include "framework/forms/ui_form.h"
+#include "runtime/assets/archive.h"
+#include "runtime/motion/clips/clip_player.h"
+#include "runtime/render/camera.h"
+#include "runtime/scene/rect_transform.h"
+#include "runtime/toolkit/events/event_system.h"
+#include "runtime/toolkit/graphics/image.h"
+#include "tests/client/ui/framework/forms_fixture.h"
+#include "tests/support/gestures.h"
+#include "tests/support/sounds.h"
+
+namespace Testing {
+namespace {
+
+using namespace Runtime;
+
+constexpr float kClick = 1000;
+
+Assets RoadAssets() {
+  return {
+      {"Audio/Game.mixer", *Archive::OpenFolder(ZUVI_SOURCE_DIR "/content/Builtin")->Read("Audio/Game.mixer")},
+      {"Audio/UI/tab_3.wav", Tone{kClick, 2}.File()},
+      {"Lua/UI/Home.lua.txt", R"(
+        Home = {}
+        function Home:New(logic) return setmetatable({}, { __index = Home }) end
+        function Home:Bind(binder) self.binder = binder end
+        function Home:OnInit()
+          local button = Host.Engine.UIWidgetBinder.GetWidgetComponent(self.binder, "btnOpen")
+          button.OnClicked = function(clicked)
+            diary.note("clicked " .. clicked.GameObject.Name)
+            popup = Host.GamePlay.GameMain.UI:OpenUIForm("Assets/Main/Prefab/UI/Road/popup.prefab", "Normal")
+          end
+        end
+        function Home:OnOpen() end
+        function Home:OnOpenDone() end)"},
+      {"Lua/UI/Popup.lua.txt", R"(
+        Popup = {}
+        function Popup:New(logic) diary.note "new" return setmetatable({}, { __index = Popup }) end
+        function Popup:Bind(binder) diary.note("bind " .. binder.WidgetDatas[0].Name) end
+        function Popup:OnInit() diary.note "init" end
+        function Popup:OnOpen() diary.note "open" end
+        function Popup:OnOpenDone() diary.note "done" end)"},
+      {"Clips/popup_open.clip", R"({"length": 0.5})"},
+      {"Prefab/UI/Road/home.prefab", R"({"rect": {"m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1]}, "components": [
+        {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Home.lua.txt"}, "m_SoundEffectOpen": ""},
+        {"type": "UIWidgetBinder", "WidgetDatas": [{"Name": "btnOpen", "WidgetType": "Button", "WidgetObject": {"ref": "btnOpen"}}]}],
+        "children": [{"name": "btnOpen", "rect": {"m_SizeDelta": [300, 120]},
+                      "components": [{"type": "Image"}, {"type": "Button"}, {"type": "UIButton"}]}]})"},
+      {"Prefab/UI/Road/popup.prefab", R"({"rect": {}, "components": [
+        {"type": "ClipPlayer", "m_Clips": [{"asset": "Assets/Main/Clips/popup_open.clip"}]},
+        {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Popup.lua.txt"}, "m_SoundEffectOpen": "",
+         "m_Animation": {"ref": ""}, "m_ShowUIBlur": true},
+        {"type": "UIWidgetBinder", "WidgetDatas": [{"Name": "txtTitle", "WidgetType": "Text", "WidgetObject": {"ref": "txtTitle"}}]}],
+        "children": [{"name": "txtTitle", "rect": {}, "components": [{"type": "TextMesh"}, {"type": "UIText"}]}]})"},
+  };
+}
+
+// The home page with its button, the game's sound groups and the popup blur.
+class RoadTest : public FormsTest {
+ protected:
+  RoadTest() : FormsTest(RoadAssets()) {
+    GameObject::Make("events")->AddComponent<EventSystem>();
+    host.app.Spawn(R"({"name": "Sound", "components": [{"type": "SoundComponent",
+        "m_AudioMixer": {"asset": "Assets/Main/Audio/Game.mixer"},
+        "m_SoundGroups": [{"Name": "Master", "AgentCount": 0}, {"Name": "UISfx", "AgentCount": 2}]}]})");
+    const auto blur = host.app.Spawn(R"({"name": "Blur", "components": [{"type": "UIBlurComponent",
+        "m_PopupRoot": {"ref": "Root"}, "m_PopupCamera": {"ref": "Camera"}}],
+        "children": [{"name": "Root", "rect": {}},
+                     {"name": "Camera", "components": [{"type": "Camera", "m_ClearMode": "DepthOnly"},
+                                                       {"type": "CameraBase", "m_CameraType": "Popup"}]}]})");
+    popupCamera = blur->GetTransform()->Find("Camera")->GetGameObject()->GetComponent<Camera>();
+    blurRoot = blur->GetTransform()->Find("Root");
+    GamePlay::GameMain::InitBuiltinComponents();
+    OpenAndSettle("Road/home");
+    Settle();
+  }
+
+  Handle<Camera> popupCamera;
+  Handle<Transform> blurRoot;
+};
+
+TEST_F(RoadTest, ATapOnAButtonSoundsAndOpensAScriptedFormWithItsMaskBlurAndClip) {
+  const Rect button = GameObject::Find("btnOpen")->GetComponent<Image>()->ScreenRect();
+  EXPECT_FALSE(popupCamera->IsEnabled());
+
+  Tap(host.app, button.Center());
+  EXPECT_EQ(host.TakeDiary(), "clicked btnOpen ");
+  float click = 0;
+  for (int frame = 0; frame < 120 && click < 0.5f; ++frame) click = Listen(host.app).LevelAt(kClick);
+  EXPECT_GT(click, 0.5f);
+
+  const auto serialId = static_cast<int>(host.Evaluate("popup").AsNumber().value_or(0));
+  host.app.StepUntil([&] { return bool(ui->GetUIForm(serialId)); });
+  EXPECT_EQ(host.TakeDiary(), "new bind txtTitle init open ");
+  const auto form = ui->GetUIForm(serialId)->GetGameObject();
+
+  const auto mask = form->GetTransform()->Find("__ui_mask__");
+  ASSERT_TRUE(mask);
+  EXPECT_TRUE(mask->GetGameObject()->GetComponent<Engine::UISafeAreaAdapter>());
+  EXPECT_TRUE(popupCamera->IsEnabled());
+  EXPECT_EQ(form->GetTransform()->Parent(), blurRoot);
+  EXPECT_TRUE(form->GetComponent<ClipPlayer>()->IsPlaying("popup_open"));
+
+  host.app.StepSeconds(0.6);
+  EXPECT_EQ(host.TakeDiary(), "done ");
+}
+
+}  // namespace
+}  // namespace Testing
