@@ -29,7 +29,7 @@ Handle<TouchManager> MakeTouchScene() {
   eye->AddComponent<Camera>()->SetOrthographic(true);
   eye->GetComponent<Camera>()->SetOrthographicSize(10);
   eye->GetTransform()->SetPosition({0, 0, -10});
-  eye->AddComponent<WorldCamera>()->DefaultTo(CameraType::Main);
+  eye->AddComponent<WorldCamera>();
 
   GameObject::Make("events")->AddComponent<EventSystem>();
   const auto canvas = GameObject::MakeRect("canvas")->AddComponent<GraphicRaycaster>()->GetGameObject();

@@ -1,6 +1,7 @@
 #include "client/services/touch/particle_effect.h"
 #include "runtime/motion/particles/particle_renderer.h"
 #include "tests/client/services/touch_fixture.h"
+#include "tests/support/pixels.h"
 
 namespace Engine {
 namespace {
@@ -103,6 +104,23 @@ TEST_F(TouchEffectTest, AnEffectLastsAsLongAsItsLongestSystem) {
   EXPECT_TRUE(effect.IsActive());
   effect.SetVisible(false);
   EXPECT_FALSE(effect.IsActive());
+}
+
+TEST_F(TouchEffectTest, ATapShowsItsEffectUnderTheFingerThroughTheInterfaceCamera) {
+  const auto eye = app.Spawn(R"({"components": [
+      {"type": "Camera", "m_Orthographic": true, "m_OrthographicSize": 500, "m_BackgroundColor": "#000000"},
+      {"type": "UICamera"}]})");
+  eye->GetTransform()->SetPosition({0, 0, -20});
+  const auto flash = app.Spawn(R"({"name": "flash", "components": [
+      {"type": "ParticleSystem", "m_PlayOnEnable": false, "m_Settings": {"rate": 0, "bursts": [[0, 1]], "speed": 0,
+        "size": 40, "lifetime": 1, "colors": ["#FF0000"]}},
+      {"type": "ParticleRenderer"}]})");
+  manager->SetTouchEffect(root, flash);
+  Tap(app, {300, 700});
+  app.Step();
+  const Runtime::Bitmap picture = SaveScreenshot("tap_effect");
+  EXPECT_THAT(picture.Pixel(300, 700), IsColor(Runtime::Color::Red()));
+  EXPECT_THAT(picture.Pixel(700, 300), IsColor(Runtime::Color::Black()));
 }
 
 }  // namespace
