@@ -11,6 +11,7 @@
 #include "runtime/toolkit/graphics/image.h"
 #include "runtime/toolkit/text/text.h"
 #include "runtime/toolkit/text/text_mesh.h"
+#include "tests/client/ui/widgets/dictionary.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pixels.h"
 #include "tests/support/test_app.h"
@@ -92,6 +93,40 @@ TEST_F(ShowcaseTest, EveryWidgetAnswersThePlayer) {
   app.Step(2);
   EXPECT_TRUE(Find<Dropdown>("Page/Entry/Row/drpLanguage")->IsExpanded());
   Testing::SaveScreenshot("widgets_used");
+}
+
+TEST_F(ShowcaseTest, ItsTextsFollowTheLanguageOnceTheyAreGivenTheirKeys) {
+  using Framework::Language;
+  const std::vector<std::string> keys = {"title", "text",   "buttons", "entry",  "switches", "panel",
+                                         "open",  "chosen", "gray",    "locked", "music",    "voice"};
+  const std::map<Language, std::vector<std::string>> words = {
+      {Language::English,
+       {"<b>Widgets</b>", "TEXT", "BUTTONS", "ENTRY", "SWITCHES", "PINCH AND DRAG", "Open", "Chosen", "Gray", "Locked",
+        "Music", "Voice"}},
+      {Language::ChineseSimplified,
+       {"<b>控件</b>", "文本", "按钮", "输入", "开关", "缩放与拖动", "打开", "已选", "灰色", "锁定", "音乐", "语音"}},
+      {Language::Japanese,
+       {"<b>ウィジェット</b>", "テキスト", "ボタン", "入力", "スイッチ", "ピンチとドラッグ", "開く", "選択中", "グレー",
+        "ロック", "音楽", "音声"}}};
+  std::map<Language, Testing::Dictionary::Texts> texts;
+  for (const auto& [language, list] : words) {
+    for (size_t i = 0; i < keys.size(); ++i) texts[language]["showcase." + keys[i]] = list[i];
+  }
+  Loc::Instance()->CurrentLang = Language::English;
+  Loc::Instance()->SetLocalizer(std::make_shared<Testing::Dictionary>(texts));
+  // Without a dictionary the showcase shows its own texts; with one, each label follows its key.
+  for (const auto& text : form->GetComponentsInChildren<UIText>(true)) {
+    if (!text->m_Key.empty()) text->SetKey(text->m_Key);
+  }
+  const auto title = Find<UIText>("Header/txtTitle");
+  for (const auto& [language, name] : {std::pair{Language::English, "en"}, std::pair{Language::ChineseSimplified, "zh"},
+                                       std::pair{Language::Japanese, "ja"}}) {
+    Testing::Dictionary::Switch(language);
+    app.Step(2);
+    EXPECT_EQ(title->GetText(), words.at(language)[0]);
+    EXPECT_EQ(Find<UIText>("Page/Switches/Row/tglVoice/Label")->GetText(), words.at(language)[11]);
+    Testing::SaveScreenshot(fmt::format("widgets_{}", name));
+  }
 }
 
 }  // namespace
