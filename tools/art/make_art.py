@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Draws the pictures under content/. Run it after changing one; what it writes is committed.
+"""Draws the pictures, plays the sounds and encodes the game specification under content/. Run it after changing one;
+what it writes is committed.
 
 A shape is a function from a point, in pixels from the middle of its picture with y up, to the distance from its edge,
-negative inside.
+negative inside. A sound is a list of notes, each a frequency, a start and a length in seconds.
 """
 
+import ctypes
+import ctypes.util
 import json
 import math
 import struct
+import subprocess
 import zlib
 from pathlib import Path
 
@@ -97,5 +101,166 @@ def make_shapes():
     )
 
 
+def make_sample_sheet():
+    """The sample game's login screen: the logo, the card portraits, the controls and the page dots."""
+    save_sheet(
+        CONTENT / "Assets/Main/SpriteAtlas/login.png",
+        [
+            ("panel", 48, 20, rounded_square(48, 16)),
+            ("bar", 32, 15, rounded_square(32, 15)),
+            ("box", 40, 12, outline(rounded_square(40, 10), 3)),
+            ("tick", 40, 0, stroke([(-10, 0), (-3, -8), (11, 9)], 5)),
+            ("dot", 24, 0, disc(8)),
+            ("ring", 24, 0, outline(disc(8), 2.5)),
+            ("logo", 160, 0, lighthouse(160)),
+            ("aoi", 256, 0, figure(256, hair=0.55, tilt=-0.08)),
+            ("ren", 256, 0, figure(256, hair=0.35, tilt=0.05)),
+            ("sora", 256, 0, figure(256, hair=0.2, tilt=0.12)),
+            ("glow", 128, 0, lambda x, y: (math.hypot(x, y) - 36) / 52),
+        ],
+    )
+
+
+def lighthouse(side):
+    """A tower with a lamp and two beams."""
+    unit = side / 160
+
+    def tower(x, y):
+        half = (14 + (y + 60 * unit) * -0.12) * unit
+        return max(abs(x) - abs(half), abs(y + 10 * unit) - 52 * unit)
+
+    def lamp(x, y):
+        return math.hypot(x, y - 52 * unit) - 12 * unit
+
+    def beams(x, y):
+        if y < 40 * unit:
+            return 1
+        spread = abs(y - 52 * unit) - abs(x) * 0.22
+        return max(spread, abs(x) - 76 * unit, -abs(x) + 16 * unit)
+
+    return lambda x, y: min(tower(x, y), lamp(x, y), beams(x, y))
+
+
+def figure(side, hair, tilt):
+    """A silhouette from the shoulders up. `hair` is how far the hair falls, `tilt` how the head leans."""
+    unit = side / 256
+
+    def head(x, y):
+        x -= tilt * (y - 40 * unit)
+        return math.hypot(x, (y - 40 * unit) / 1.18) - 44 * unit
+
+    def locks(x, y):
+        crown = math.hypot(x / 1.05, y - 52 * unit) - 56 * unit
+        # The hair falls in an ellipse below the crown, further for longer hair.
+        fall = hair * 150 * unit
+        below = (math.hypot(x / (52 * unit), (y - 30 * unit + fall / 2) / (fall / 2 + 24 * unit)) - 1) * 40 * unit
+        return min(crown, below)
+
+    def neck(x, y):
+        return max(abs(x) - 18 * unit, abs(y + 20 * unit) - 30 * unit)
+
+    def shoulders(x, y):
+        return max(math.hypot(x / 1.55, y + 150 * unit) - 105 * unit, -y - 128 * unit)
+
+    return lambda x, y: min(head(x, y), locks(x, y), neck(x, y), shoulders(x, y))
+
+
+# Sounds: mono, 16-bit or MP3, at 22050 Hz, made by the system's libsndfile.
+RATE = 22050
+
+
+class SoundFile:
+    FORMATS = {".wav": 0x010000 | 0x0002, ".mp3": 0x230000 | 0x0082}
+
+    class Info(ctypes.Structure):
+        _fields_ = [("frames", ctypes.c_int64), ("samplerate", ctypes.c_int), ("channels", ctypes.c_int),
+                    ("format", ctypes.c_int), ("sections", ctypes.c_int), ("seekable", ctypes.c_int)]
+
+    library = ctypes.CDLL(ctypes.util.find_library("sndfile"))
+    library.sf_open.restype = ctypes.c_void_p
+    library.sf_open.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(Info)]
+    library.sf_writef_float.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_float), ctypes.c_int64]
+    library.sf_close.argtypes = [ctypes.c_void_p]
+    library.sf_strerror.restype = ctypes.c_char_p
+    library.sf_strerror.argtypes = [ctypes.c_void_p]
+
+    @classmethod
+    def save(cls, path, samples):
+        path.parent.mkdir(parents=True, exist_ok=True)
+        info = cls.Info(0, RATE, 1, cls.FORMATS[path.suffix], 0, 0)
+        handle = cls.library.sf_open(str(path).encode(), 0x20, ctypes.byref(info))
+        if not handle:
+            raise RuntimeError(f"{path}: {cls.library.sf_strerror(None).decode()}")
+        buffer = (ctypes.c_float * len(samples))(*samples)
+        cls.library.sf_writef_float(handle, buffer, len(samples))
+        cls.library.sf_close(handle)
+
+
+def tone(samples, frequency, start, length, volume, attack=0.01, bright=0.3):
+    """A plucked note: a sine with a touch of its octave, rising quickly and dying away."""
+    first = int(start * RATE)
+    for index in range(int(length * RATE)):
+        if first + index >= len(samples):
+            break
+        time = index / RATE
+        envelope = min(time / attack, 1) * math.exp(-time * 4.5 / length)
+        wave = math.sin(2 * math.pi * frequency * time) + bright * math.sin(4 * math.pi * frequency * time)
+        samples[first + index] += volume * envelope * wave
+
+
+def note(name):
+    """The frequency of a note such as "A4" or "F#5"."""
+    semitone = "C C# D D# E F F# G G# A A# B".split().index(name[:-1])
+    return 440 * 2 ** ((semitone - 9) / 12 + int(name[-1]) - 4)
+
+
+def make_sounds():
+    audio = CONTENT / "Assets/Main/Audio"
+
+    click = [0.0] * int(0.09 * RATE)
+    tone(click, note("E6"), 0, 0.09, 0.5, attack=0.002, bright=0.1)
+    SoundFile.save(audio / "UI/click.wav", click)
+
+    tab = [0.0] * int(0.16 * RATE)
+    tone(tab, note("A5"), 0, 0.08, 0.4, attack=0.003)
+    tone(tab, note("E6"), 0.05, 0.11, 0.35, attack=0.003)
+    SoundFile.save(audio / "UI/tab_1.wav", tab)
+
+    swipe = [0.0] * int(0.25 * RATE)
+    for index in range(len(swipe)):
+        time = index / RATE
+        swipe[index] = 0.25 * math.sin(2 * math.pi * (500 + 1800 * time) * time) * math.sin(math.pi * time / 0.25)
+    SoundFile.save(audio / "UI/swipe.wav", swipe)
+
+    # Sixteen bars of a calm waltz in D major, which loops without a seam.
+    beat, chords = 0.5, ["D4 F#4 A4", "B3 D4 F#4", "G3 B3 D4", "A3 C#4 E4"]
+    melody = "F#5 E5 D5 A4 B4 D5 C#5 E5 D5 B4 A4 F#4 G4 B4 A4 E4".split()
+    music = [0.0] * int(len(melody) * 3 * beat * RATE)
+    for bar, top in enumerate(melody):
+        start = bar * 3 * beat
+        root, *upper = chords[bar % 4].split()
+        tone(music, note(root) / 2, start, 3 * beat, 0.22, attack=0.02)
+        for step in (1, 2):
+            for pitch in upper:
+                tone(music, note(pitch), start + step * beat, beat * 0.9, 0.09, attack=0.01)
+        tone(music, note(top), start, 2.5 * beat, 0.2, attack=0.02, bright=0.15)
+    peak = max(abs(sample) for sample in music)
+    SoundFile.save(audio / "Music/KVB_login.mp3", [sample * 0.8 / peak for sample in music])
+
+
+def make_game_spec():
+    """The game specification's blob, from its text form beside this script."""
+    main = CONTENT / "Assets/Main"
+    with open(Path(__file__).with_name("GameSpec.txtpb"), "rb") as text:
+        blob = subprocess.run(
+            ["protoc", f"--proto_path={main / 'Protos'}", "--encode=spec.GameSpec", "SpecProtos.proto.txt"],
+            input=text.read(), capture_output=True, check=True
+        ).stdout
+    (main / "DataTables/Pb/GameSpec.bytes").write_bytes(blob)
+
+
 if __name__ == "__main__":
     make_shapes()
+    make_sample_sheet()
+    make_sounds()
+    make_game_spec()

@@ -3,6 +3,11 @@
 #include <cmath>
 
 #include "client/foundation/kiln_extensions.h"
+#include "client/foundation/utils/paths.h"
+#include "client/ui/framework/forms/ui_group_helper.h"
+#include "client/ui/framework/forms/ui_manager.h"
+#include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/ui/framework/widgets/ui_text.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/game_object.h"
 #include "runtime/toolkit/canvas/rect_utility.h"
@@ -27,10 +32,18 @@ std::array<Vector3, 4> s_WorldCorners;
 
 bool IsActiveSelf(const Handle<RectTransform>& rect) { return rect && rect->GetGameObject()->IsActiveSelf(); }
 
+Handle<Framework::UIGroupHelperBase> GroupHelper(std::string_view groupName) {
+  const auto group = GamePlay::ZuviUIManager::Instance()->GetUIGroup(groupName);
+  return group ? group->Helper() : nullptr;
+}
+
+Handle<UIGroupHelper> DepthHelper(std::string_view groupName) { return GroupHelper(groupName).As<UIGroupHelper>(); }
+
 }  // namespace
 
-void SetText(Handle<Label> text, std::string content) {
-  if (text) text->SetText(std::move(content));
+void SetText(Handle<Object> text, std::string content) {
+  if (const auto widget = text.As<UIText>()) return widget->SetText(std::move(content));
+  if (const auto label = text.As<Label>()) label->SetText(std::move(content));
 }
 
 Handle<RectTransform> CreatePanel(std::string name, float alpha) {
@@ -113,6 +126,41 @@ UIAreaTestResult UIAreaTest(const RectTransform& target, Rect area, const Transf
   return UIAreaTest(target, area, canvas, vertical ? UIAreaTestDirection::Vertical : UIAreaTestDirection::Horizontal);
 }
 
+Handle<Transform> GetUIGroup(std::string_view groupName) {
+  const auto helper = GroupHelper(groupName);
+  return helper ? helper->GetTransform() : nullptr;
+}
+
+void ShowUIGroup(std::string_view groupName, bool show) {
+  if (const auto helper = GroupHelper(groupName)) helper->GetGameObject()->SetActive(show);
+}
+
+void RaiseUIGroup(std::string_view groupName, int depth) {
+  if (const auto helper = DepthHelper(groupName)) helper->RaiseDepth(depth);
+}
+
+void ResetUIGroupDepth(std::string_view groupName) {
+  if (const auto helper = DepthHelper(groupName)) helper->ResetDepth();
+}
+
+void SetUIGroup(Handle<Transform> transform, std::string_view groupName) {
+  if (!transform || groupName.empty()) return;
+  const auto helper = DepthHelper(groupName);
+  if (!helper || transform->Parent() == helper->GetTransform()) return;
+  transform->SetParent(helper->GetTransform(), true);
+  transform->SetAsLastSibling();
+}
+
+void SetTopmostInPopup(Transform& transform) {
+  transform.SetParent(UIManager::Instance()->PopupRoot(), true);
+  transform.SetAsLastSibling();
+}
+
+void CloseUIForm(std::string_view uiAssetName) {
+  const auto manager = GamePlay::ZuviUIManager::Instance();
+  if (const auto form = manager->GetUIForm(GetUIAsset(uiAssetName))) manager->CloseUIForm(form);
+}
+
 Vector3 GetWorldCenter(Handle<Transform> transform) {
   const auto rect = transform.As<RectTransform>();
   if (!rect) return {};
@@ -143,6 +191,13 @@ REFLECT_STATICS("Engine.Utils.UI", type) {
   // Both enumerations are plain numbers to a script, which so cannot choose the form by a direction: it gets the one
   // that names the axis.
   type.Static("UIAreaTest", Overloaded<const RectTransform&, Rect, const Transform&, UIAreaTestDirection>(&UIAreaTest));
+  type.Static("GetUIGroup", &GetUIGroup);
+  type.Static("ShowUIGroup", &ShowUIGroup);
+  type.Static("RaiseUIGroup", &RaiseUIGroup);
+  type.Static("ResetUIGroupDepth", &ResetUIGroupDepth);
+  type.Static("SetUIGroup", &SetUIGroup);
+  type.Static("SetTopmostInPopup", &SetTopmostInPopup);
+  type.Static("CloseUIForm", &CloseUIForm);
   type.Static("GetWorldCenter", &GetWorldCenter);
   type.Static("SetGray", &SetGray);
 }

@@ -21,7 +21,8 @@ namespace Engine::Utils::UI {
 enum class UIAreaTestResult { Nan, LeftOut, RightOut, UpOut, DownOut };
 enum class UIAreaTestDirection { Horizontal, Vertical };
 
-void SetText(Runtime::Handle<Runtime::Label> text, std::string content);
+// A text widget of forms, or a bare label.
+void SetText(Runtime::Handle<Runtime::Object> text, std::string content);
 
 // Black at that alpha, stretched over its parent once it has one, and 50 units beyond it on every side.
 Runtime::Handle<Runtime::RectTransform> CreatePanel(std::string name, float alpha = 0.6f);
@@ -45,6 +46,19 @@ UIAreaTestResult UIAreaTest(const Runtime::RectTransform& target, Runtime::Rect 
                             UIAreaTestDirection direction);
 UIAreaTestResult UIAreaTest(const Runtime::RectTransform& target, Runtime::Rect area, const Runtime::Transform& canvas,
                             GamePlay::Direction direction);
+
+// The node of a UI group; null without the group. Each of the others does nothing then, or when the group's helper
+// is not of the kind that it needs.
+Runtime::Handle<Runtime::Transform> GetUIGroup(std::string_view groupName);
+void ShowUIGroup(std::string_view groupName, bool show);
+// Remembers the depth it had, which ResetUIGroupDepth puts back.
+void RaiseUIGroup(std::string_view groupName, int depth);
+void ResetUIGroupDepth(std::string_view groupName);
+// Last among the group's children, unless it is one already.
+void SetUIGroup(Runtime::Handle<Runtime::Transform> transform, std::string_view groupName);
+void SetTopmostInPopup(Runtime::Transform& transform);
+// The open form of that short asset name, if there is one.
+void CloseUIForm(std::string_view uiAssetName);
 
 // Zero without a rectangle.
 Runtime::Vector3 GetWorldCenter(Runtime::Handle<Runtime::Transform> transform);

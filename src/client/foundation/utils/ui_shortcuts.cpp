@@ -2,6 +2,8 @@
 
 #include "client/foundation/kiln_extensions.h"
 #include "client/foundation/utils/objects.h"
+#include "client/foundation/utils/ui.h"
+#include "client/services/images/atlas_component.h"
 #include "client/shell/game_main.h"
 #include "framework/base/log.h"
 #include "framework/localization/localization_component.h"
@@ -66,8 +68,13 @@ void SetTogOnValueChanged(Toggle& toggle, Callback<void(bool)> function) {
   toggle.OnValueChanged.Add([function](bool on) { function(on); });
 }
 
-void SetTextWithKey(Label& text, const std::string& key, const Values& arguments) {
-  text.SetText(GameMain::Localization ? GameMain::Localization->GetString(key, arguments) : std::string());
+void SetTextWithKey(Handle<Object> text, const std::string& key, const Values& arguments) {
+  UI::SetText(text, GameMain::Localization ? GameMain::Localization->GetString(key, arguments) : std::string());
+}
+
+void SetImage(const std::string& atlasName, const std::string& spriteName, Handle<Image> image, bool setNative) {
+  if (spriteName.empty()) return Framework::Log::Error("LuaShortcuts SetImage image name is null");
+  GameMain::Atlas->LoadSprite(atlasName, spriteName, image, setNative);
 }
 
 void GetSprite(Handle<SpriteAtlas> atlas, Image& image, std::string_view name, bool nativeSize) {
@@ -119,17 +126,19 @@ REFLECT_STATICS("Engine.Utils.LuaShortcuts", type) {
   type.Static("GetComponent", &GetComponent);
   type.Static("SetButtonAddListener", &SetButtonAddListener);
   type.Static("SetTogOnValueChanged", &SetTogOnValueChanged);
-  type.Static("SetText", [](Label& text, std::string value) { text.SetText(std::move(value)); });
-  type.Static("SetTextWithKey", [](Label& text, const std::string& key) { SetTextWithKey(text, key); });
+  type.Static("SetText", &UI::SetText);
+  type.Static("SetTextWithKey", [](Handle<Object> text, const std::string& key) { SetTextWithKey(text, key); });
   type.Static("SetTextWithKey", &SetTextWithKey);
   type.Static("SetInteractable", [](Selectable& widget, bool interactable) { widget.SetInteractable(interactable); });
   type.Static("SetTogIsOn", [](Toggle& toggle, bool on) { toggle.SetIsOn(on); });
+  type.Static("SetImage", &SetImage, Defaults(false));
   type.Static("SetImage", [](const SpriteAtlas& atlas, Image& image, std::string_view name) {
     image.SetSprite(atlas.GetSprite(name));
   });
   type.Static("GetSprite", &GetSprite, Defaults(false));
   type.Static("SetImageFillAmount", [](Image& image, float value) { image.SetFillAmount(value); });
   type.Static("SetCanvasGroupAlpha", [](CanvasGroup& group, float value) { group.SetAlpha(value); });
+  type.Static("CloseUIForm", &UI::CloseUIForm);
   type.Static("Debugger", [](std::string_view text) { Framework::Log::Error(text); });
   type.Static("SetLayer", &SetLayer);
   type.Static("LoadAsset", &LoadAsset, Defaults(Value()));

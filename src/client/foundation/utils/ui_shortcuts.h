@@ -44,7 +44,12 @@ Runtime::Handle<Runtime::Object> GetComponent(Runtime::Transform& transform, std
 void SetButtonAddListener(Runtime::Button& button, Runtime::Action function);
 void SetTogOnValueChanged(Runtime::Toggle& toggle, Runtime::Callback<void(bool)> function);
 
-void SetTextWithKey(Runtime::Label& text, const std::string& key, const Runtime::Values& arguments = {});
+// A text widget of forms, or a bare label.
+void SetTextWithKey(Runtime::Handle<Runtime::Object> text, const std::string& key,
+                    const Runtime::Values& arguments = {});
+// Later, once the atlas has loaded. Without a sprite name it logs an error and does nothing.
+void SetImage(const std::string& atlasName, const std::string& spriteName, Runtime::Handle<Runtime::Image> image,
+              bool setNative = false);
 void GetSprite(Runtime::Handle<Runtime::SpriteAtlas> atlas, Runtime::Image& image, std::string_view name,
                bool nativeSize = false);
 void SetLayer(Runtime::Handle<Runtime::GameObject> object, int layer);

@@ -1,5 +1,8 @@
 #include "client/services/screenshots/native_gallery.h"
 
+#include <set>
+
+#include "runtime/core/scoped.h"
 #include "runtime/core/threads.h"
 #include "runtime/os/app_settings.h"
 #include "runtime/os/files.h"
@@ -16,9 +19,12 @@ std::string Folder() {
 
 namespace {
 
+// The names of the pictures still being written, which count as taken.
+std::set<Path>& Writing() { return Immortal<std::set<Path>>(); }
+
 Path FreeName(const Path& path) {
   Path free = path;
-  for (int copy = 2; std::filesystem::exists(free); ++copy) {
+  for (int copy = 2; Writing().contains(free) || std::filesystem::exists(free); ++copy) {
     free = path.parent_path() / fmt::format("{} ({}){}", path.stem().string(), copy, path.extension().string());
   }
   return free;
@@ -32,14 +38,17 @@ void SaveImageToGallery(Bytes png, const std::string& albumName, const std::stri
     MainThread::Post([callback] { callback(false, {}); });
     return;
   }
-  const Path path = Path(Folder()) / albumName / fileName;
+  const Path path = FreeName(Path(Folder()) / albumName / fileName);
+  Writing().insert(path);
   Workers::Compute(
       [path, png = std::move(png)] {
-        const Path free = FreeName(path);
-        ReplaceFile(free, png);
-        return free.string();
+        ReplaceFile(path, png);
+        return path.string();
       },
-      [callback](Outcome<std::string> outcome) { callback(outcome.value.has_value(), outcome.value.value_or("")); });
+      [path, callback](Outcome<std::string> outcome) {
+        Writing().erase(path);
+        callback(outcome.value.has_value(), outcome.value.value_or(""));
+      });
 }
 
 }  // namespace Engine::NativeGallery

@@ -116,7 +116,7 @@ void Deliver(const Order& order) {
       std::string path;
       try {
         path = ScreenShot::SaveScreenshot(texture);
-      } catch (const Error& error) {
+      } catch (const std::exception& error) {
         Log::Error("ScreenShot: {}", error.what());
         return order.onPath({});
       }
