@@ -1,9 +1,14 @@
 #include "client/shell/game_main.h"
 
+#include "client/services/cameras/camera_manager.h"
+#include "client/services/sound/sound.h"
 #include "client/shell/builtin_data_component.h"
+#include "client/shell/component_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/base/entry.h"
+#include "framework/procedures/procedure_component.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/reflect/saved_event.h"
 #include "runtime/scene/application.h"
 
 namespace GamePlay {
@@ -64,6 +69,24 @@ void GameMain::InitBuiltinComponents() {
   });
 }
 
+void GameMain::Restart() {
+  ZuviUIManager::ClearAll();
+  Engine::Sound::OnRestart();
+  Engine::CameraManager::Instance()->ClearAll();
+  if (Builtin) Builtin->CloseUpdateGroupUI();
+  Framework::Entry::Shutdown(Framework::ShutdownType::Restart);
+  Engine::ComponentManager::ClearCache();
+}
+
+void GameMain::Quit() { Framework::Entry::Shutdown(Framework::ShutdownType::Quit); }
+
+// By name, like the slots: the battle's procedure is not this file's concern.
+void GameMain::BackToMain() {
+  const Type* battle = Type::Find("GamePlay.ProcedureBattle");
+  const auto current = Procedure ? Procedure->CurrentProcedure() : nullptr;
+  if (battle && current && TypeOf(*current).IsA(*battle)) CallByName(*current, "BackToMain");
+}
+
 std::string GameMain::AppVersion() { return Application::Version(); }
 
 std::string GameMain::Env() { return Builtin && Builtin->CurrentServerType() == ServerType::Staging ? "stg" : "prd"; }
@@ -73,6 +96,9 @@ REFLECT(GameMain, type) {
     type.StaticField(name, &content);
   });
   type.Static("InitBuiltinComponents", &GameMain::InitBuiltinComponents);
+  type.Static("Restart", &GameMain::Restart);
+  type.Static("Quit", &GameMain::Quit);
+  type.Static("BackToMain", &GameMain::BackToMain);
   type.StaticProperty("BuildNum", &GameMain::BuildNum);
   type.StaticProperty("Channel", &GameMain::Channel);
   type.StaticProperty("AppVersion", &GameMain::AppVersion);

@@ -25,6 +25,14 @@ class GameMain {
 
   static void InitBuiltinComponents();
 
+  // Reloads the start scene after this frame, and so runs the start-up road again. It may be called from any
+  // callback, which runs on; the old components are gone after the frame, and their slots false.
+  static void Restart();
+  // Shuts the framework down and ends the application.
+  static void Quit();
+  // Leaves a running battle; anywhere else it does nothing.
+  static void BackToMain();
+
   static std::string BuildNum() { return "2453"; }
   static std::string Channel() { return "release"; }
   static std::string AppVersion();

@@ -1,5 +1,6 @@
 #include "client/foundation/utils/paths.h"
 #include "client/services/images/lru_set.h"
+#include "runtime/os/files.h"
 #include "tests/client/services/images_fixture.h"
 #include "tests/support/pixels.h"
 
@@ -213,6 +214,15 @@ TEST_F(AtlasTest, FailuresShowThePlaceholder) {
   EXPECT_TRUE(withPlaceholder->GetDefaultSprite());
   EXPECT_EQ(withPlaceholder->LoadedImages().Count(), 0);
   EXPECT_FALSE(std::filesystem::exists(Utils::GetImageCachePath(web.Url("/gone.png"))));
+
+  // A damaged cache file is read like any other, fails to decode, and stays.
+  const std::string damaged = Utils::GetImageCachePath(web.Url("/cut.png"));
+  ReplaceFile(damaged, Picture(kRed).substr(0, 20));
+  withPlaceholder->LoadImageByUrl(web.Url("/cut.png"), images[0], false, false, {}, Note("cut"));
+  AwaitResults(5);
+  EXPECT_EQ(results.back(), "cut-");
+  EXPECT_EQ(Requests("/cut.png"), 0);
+  EXPECT_TRUE(std::filesystem::exists(damaged));
 }
 
 TEST_F(AtlasTest, AssetPicturesAndLocalFilesAreCountedByTheirUsers) {

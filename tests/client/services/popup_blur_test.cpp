@@ -64,8 +64,10 @@ TEST_F(PopupBlurTest, CoverAllLeavesTheWorldCamerasOut) {
   EXPECT_TRUE(blur->IsRuntimeEnabled());
   blurs->Enable(true, false);
   EXPECT_THAT(Blurred(), testing::ElementsAre(world.camera, ui.camera));
-  blurs->Enable(false, false);
-  EXPECT_FALSE(blur->IsRuntimeEnabled());
+  app.Lua().Globals().Set("blurs", blurs);
+  EXPECT_EQ(
+      app.LuaError("blurs:Enable(false, false) assert(not Host.Engine.GaussianBlurFeature.Instance.IsRuntimeEnabled)"),
+      "no error");
   EXPECT_FALSE(popupCamera->IsEnabled());
   EXPECT_TRUE(Blurred().empty());
 }

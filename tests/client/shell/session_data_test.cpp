@@ -71,8 +71,8 @@ TEST_F(SessionDataTest, StartUpHidesTheDebugPanelAndReadsTheDictionary) {
   };
   Add<Framework::LocalizationComponent>()->SetHelper(std::make_shared<Refusing>());
   DestroyImmediate(builtin);
-  app.Spawn(R"({"name": "Builtin", "children": [{"name": "Debug"}], "components": [{"type": "BuiltinDataComponent",
-      "m_DebugUI": {"ref": "Debug"}, "m_DefaultDictionaryTextAsset": {"asset": "Builtin/words.txt"}}]})");
+  app.Spawn(R"({"name": "Builtin", "children": [{"name": "Debug", "components": [{"type": "UIDebug"}]}],
+      "components": [{"type": "BuiltinDataComponent", "m_DebugUI": {"ref": "Debug"}, "m_DefaultDictionaryTextAsset": {"asset": "Builtin/words.txt"}}]})");
   EXPECT_FALSE(GameObject::Find("Builtin/Debug"));
   GameMain::InitBuiltinComponents();
   GameMain::Builtin->InitDefaultDictionary();

@@ -1,7 +1,9 @@
 #include "client/services/touch/long_pressable.h"
 #include "client/ui/framework/forms/ui_group_helper.h"
 #include "client/ui/framework/forms/ui_manager.h"
+#include "client/ui/framework/widgets/ui_safe_area_adapter.h"
 #include "framework/base/entry.h"
+#include "runtime/render/camera.h"
 #include "runtime/toolkit/canvas/canvas.h"
 #include "tests/client/ui/framework/forms_fixture.h"
 
@@ -32,6 +34,8 @@ TEST_F(FormBaseTest, AMaskTapClosesTheFormOnceItsOpenClipHasEnded) {
   const auto form = Logic(id);
   ASSERT_TRUE(form->Mask());
   EXPECT_EQ(form->Mask()->SiblingIndex(), 0);
+  EXPECT_EQ(form->Mask()->GetGameObject()->GetComponent<Engine::UISafeAreaAdapter>()->Mode(),
+            Engine::UISafeAreaAdapter::SafeAreaMode::Reverse);
   TapMask(form);
   EXPECT_FALSE(form->IsClosing());
 
@@ -88,7 +92,7 @@ TEST_F(FormBaseTest, AFormOpenedOverABlurPopupJoinsItUntilThePopupCloses) {
   const int below = OpenAndSettle("Test/page");
   const int popup = OpenAndSettle("Test/popup");
   EXPECT_EQ(Logic(popup)->GetTransform()->Parent(), popupRoot->GetTransform());
-  EXPECT_TRUE(UIFormBase::HasPopUp());
+  EXPECT_TRUE(UIFormBase::HasPopUp() && popupCamera->IsEnabled());
   const int joined = OpenAndSettle("Test/page");
   EXPECT_EQ(Logic(joined)->GetTransform()->Parent(), popupRoot->GetTransform());
   EXPECT_TRUE(Logic(joined)->IsInPopUp());
@@ -97,7 +101,7 @@ TEST_F(FormBaseTest, AFormOpenedOverABlurPopupJoinsItUntilThePopupCloses) {
   // The joined form closes: the popup stays in front.
   ui->CloseUIForm(joined);
   EXPECT_EQ(popupRoot->GetTransform()->Children().back(), Logic(popup)->GetTransform());
-  EXPECT_TRUE(UIFormBase::HasPopUp());
+  EXPECT_TRUE(UIFormBase::HasPopUp() && popupCamera->IsEnabled());
 
   // The last popup closes: everything goes back to its group.
   const int rejoined = OpenAndSettle("Test/page");
@@ -105,7 +109,7 @@ TEST_F(FormBaseTest, AFormOpenedOverABlurPopupJoinsItUntilThePopupCloses) {
   Settle();
   EXPECT_EQ(Logic(rejoined)->GetTransform()->Parent(), Layer("Normal"));
   EXPECT_TRUE(popupRoot->GetTransform()->Children().empty());
-  EXPECT_FALSE(UIFormBase::HasPopUp());
+  EXPECT_FALSE(UIFormBase::HasPopUp() || popupCamera->IsEnabled());
   EXPECT_THAT(UIFormBase::BlurStack(), ElementsAre());
 }
 
@@ -119,6 +123,21 @@ TEST_F(FormBaseTest, FormsBelowTheTopAreCoveredByItUnlessAFormBetweenPausesThem)
   EXPECT_THAT(diary, testing::HasSubstr(fmt::format("cover-:{} ", a)));
   EXPECT_THAT(diary, testing::HasSubstr(fmt::format("cover{}:{} ", c, b)));
   EXPECT_THAT(diary, testing::Not(testing::HasSubstr(fmt::format("cover{}:{} ", c, a))));
+  Settle();
+}
+
+TEST_F(FormBaseTest, ATopmostFormStaysInFrontAndAbovePopups) {
+  const int topmost = OpenAndSettle("Test/topmost");
+  OpenAndSettle("Test/page");
+  host.app.Step();
+  EXPECT_EQ(Layer("Normal")->Children().back(), Logic(topmost)->GetTransform());
+
+  const int popup = OpenAndSettle("Test/popup");
+  host.app.Step();
+  EXPECT_EQ(popupRoot->GetTransform()->Children().back(), Logic(topmost)->GetTransform());
+  ui->CloseUIForm(popup);
+  host.app.Step();
+  EXPECT_EQ(Layer("Normal")->Children().back(), Logic(topmost)->GetTransform());
   Settle();
 }
 

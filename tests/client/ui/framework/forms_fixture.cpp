@@ -5,6 +5,7 @@
 #include "framework/base/entry.h"
 #include "framework/fsm/fsm.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/render/camera.h"
 
 namespace Testing {
 
@@ -52,6 +53,9 @@ const Assets kForms = {
     {"Prefab/UI/Test/popup.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
        "m_ShowUIBlur": true}]})"},
+    {"Prefab/UI/Test/topmost.prefab", R"({"rect": {}, "components": [
+      {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
+       "m_Topmost": true, "m_AddToStack": false}]})"},
     {"Prefab/UI/Test/ticking.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
        "m_Update": true, "m_Interval": 0.5}]})"},
@@ -72,8 +76,11 @@ FormsTest::FormsTest(Assets assets) : host("editor", WithForms(std::move(assets)
      "m_UIGroups": [{"Name": "Normal", "Depth": 3}, {"Name": "Guide", "Depth": 5}, {"Name": "System", "Depth": 6}]}]})");
   EXPECT_TRUE(host.Start());
   ui = GamePlay::GameMain::UI.Get();
-  popupRoot = GameObject::MakeRect("PopupRoot", ui->Root());
-  Engine::UIManager::Instance()->SetPopupRoot(popupRoot->GetTransform());
+  const auto popup = host.app.Spawn(R"({"name": "Popup", "components": [{"type": "UIBlurComponent",
+    "m_PopupRoot": {"ref": "PopupRoot"}, "m_PopupCamera": {"ref": "PopupCamera"}}],
+    "children": [{"name": "PopupRoot", "rect": {}}, {"name": "PopupCamera", "components": [{"type": "Camera"}]}]})");
+  popupRoot = popup->GetTransform()->Find("PopupRoot")->GetGameObject();
+  popupCamera = popup->GetTransform()->Find("PopupCamera")->GetGameObject()->GetComponent<Camera>();
   host.app.Step();
   host.TakeDiary();
 }

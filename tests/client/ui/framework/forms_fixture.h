@@ -6,6 +6,10 @@
 #include "framework/procedures/procedure_component.h"
 #include "tests/client/lua_host.h"
 
+namespace Runtime {
+class Camera;
+}
+
 namespace Testing {
 
 // Stand-ins for the procedures of the start-up road: the form manager knows them by their class names.
@@ -34,7 +38,9 @@ class FormsTest : public testing::Test {
 
   LuaHost host;
   Runtime::Handle<GamePlay::ZuviUIManager> ui;
+  // The popup blur's layer, and its camera, which draws while the blur is on.
   Runtime::Handle<Runtime::GameObject> popupRoot;
+  Runtime::Handle<Runtime::Camera> popupCamera;
 };
 
 }  // namespace Testing

@@ -111,6 +111,16 @@ TEST_F(ManagerTest, NavigationClosesWhatLiesAboveTheWay) {
   EXPECT_EQ(Settle(), fmt::format("reopen!{} ", main));
 }
 
+TEST_F(ManagerTest, APageClosedWhileItLoadsNeverOpens) {
+  const int main = OpenAndSettle("Test/page");
+  Settle();
+  const int a = ui->OpenUIForm(Form("Test/page"), "Normal");
+  ui->CloseUIForm(a);
+  EXPECT_THAT(Stack(ProcedureType::Main), ElementsAre(main));
+  EXPECT_EQ(Settle(), fmt::format("reopen.{} ", main));
+  EXPECT_FALSE(ui->HasUIForm(a));
+}
+
 TEST_F(ManagerTest, AFailedOpenOfTheLatestPageDropsItsRecord) {
   const int main = OpenAndSettle("Test/page");
   Settle();

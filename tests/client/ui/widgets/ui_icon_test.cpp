@@ -1,5 +1,7 @@
 #include "client/ui/framework/widgets/ui_icon.h"
 
+#include "client/foundation/utils/paths.h"
+#include "client/ui/framework/widgets/scale_and_drag.h"
 #include "runtime/scene/game_object.h"
 #include "tests/client/services/images_fixture.h"
 #include "tests/support/pixels.h"
@@ -149,6 +151,36 @@ TEST_F(UIIconTest, GivenPictureTakesOverARunningLoad) {
   EXPECT_FALSE(icon->GetImage()->GetSprite());
   app.Step(5);
   EXPECT_THAT(results, ElementsAre("flag-"));
+}
+
+TEST_F(UIIconTest, CaptureShowsTheScreenAndSavesWhatIsShown) {
+  (void)ImageAt({0, 0, 200, 200}, 1)->SetColor(Color::Red());
+  const auto icon = MakeIcon();
+  icon->SetAlpha(0.5f);
+  icon->LoadIcon("items/coin.png");
+  bool captured = false;
+  icon->CaptureScreenshot([&] { captured = true; });
+  app.StepUntil([&] { return captured; });
+  EXPECT_EQ(icon->GetColor().a, 0.5f);  // the load that the capture superseded had hidden it
+  const auto sprite = icon->GetImage()->GetSprite();
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->GetRect().width, 200);
+  app.Step(3);
+  EXPECT_EQ(icon->GetImage()->GetSprite(), sprite);  // the superseded sprite load changed nothing
+
+  std::optional<bool> saved;
+  icon->SaveToGallery([&](bool answer) { saved = answer; });
+  icon->SaveScreenshot();
+  app.StepUntil([&] { return saved.has_value(); });
+  EXPECT_TRUE(*saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Utils::GetScreenshotPath()), {}), 1);
+
+  icon->SetCanScaleAndDrag(true);
+  EXPECT_TRUE(icon->GetComponent<ScaleAndDrag>()->IsEnabled());
+  icon->SetCanScaleAndDrag(false);
+  EXPECT_FALSE(icon->GetComponent<ScaleAndDrag>()->IsEnabled());
+  icon->ReleaseCapture();
+  EXPECT_FALSE(icon->GetImage()->GetSprite());
 }
 
 TEST_F(UIIconTest, HiddenOnAwakeUntilTheFirstPicture) {

@@ -7,7 +7,7 @@
 #include "client/services/rendering/ui_blur_component.h"
 #include "client/services/sound/sound.h"
 #include "client/services/touch/long_pressable.h"
-#include "client/shell/game_main.h"
+#include "client/shell/component_manager.h"
 #include "client/ui/framework/forms/ui_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "client/ui/framework/widgets/ui_safe_area_adapter.h"
@@ -38,12 +38,17 @@ Handle<Framework::UIComponent> UIComponent() {
   return s_UIComponent;
 }
 
-// Forms never ask the blur to cover the world cameras too.
 void EnableBlur(bool enable) {
-  if (GamePlay::GameMain::UIBlur) GamePlay::GameMain::UIBlur->Enable(enable, false);
+  static Handle<UIBlurComponent> s_UIBlur;
+  if (!s_UIBlur) s_UIBlur = ComponentManager::GetComponent<UIBlurComponent>();
+  // The base never blurs world cameras away.
+  if (s_UIBlur) s_UIBlur->Enable(enable, false);
 }
-// In its default mode the adapter stretches the mask back across the insets of the groups.
-void AdaptToScreen(GameObject& mask) { mask.GetOrAddComponent<UISafeAreaAdapter>(); }
+
+// Masks cover the whole screen, across the insets that the UI groups keep clear.
+void AdaptToScreen(GameObject& mask) {
+  mask.GetOrAddComponent<UISafeAreaAdapter>()->SetSafeAreaMode(UISafeAreaAdapter::SafeAreaMode::Reverse);
+}
 
 bool InOpenStack(const UIFormBase& form) { return std::ranges::find(s_Stack, Handle(&form)) != s_Stack.end(); }
 bool InBlurStack(const UIFormBase& form) { return std::ranges::find(s_BlurStack, Handle(&form)) != s_BlurStack.end(); }
