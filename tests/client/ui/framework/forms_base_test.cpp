@@ -16,6 +16,8 @@ using testing::ElementsAre;
 
 class FormBaseTest : public FormsTest {
  protected:
+  FormBaseTest() { AddPopupBlur(); }
+
   static int Masks(const Handle<Engine::LuaUIForm>& form) {
     int count = 0;
     for (const auto& child : form->GetTransform()->Children()) count += child && child->Name() == "__ui_mask__";

@@ -76,13 +76,16 @@ FormsTest::FormsTest(Assets assets) : host("editor", WithForms(std::move(assets)
      "m_UIGroups": [{"Name": "Normal", "Depth": 3}, {"Name": "Guide", "Depth": 5}, {"Name": "System", "Depth": 6}]}]})");
   EXPECT_TRUE(host.Start());
   ui = GamePlay::GameMain::UI.Get();
+  host.app.Step();
+  host.TakeDiary();
+}
+
+void FormsTest::AddPopupBlur() {
   const auto popup = host.app.Spawn(R"({"name": "Popup", "components": [{"type": "UIBlurComponent",
     "m_PopupRoot": {"ref": "PopupRoot"}, "m_PopupCamera": {"ref": "PopupCamera"}}],
     "children": [{"name": "PopupRoot", "rect": {}}, {"name": "PopupCamera", "components": [{"type": "Camera"}]}]})");
   popupRoot = popup->GetTransform()->Find("PopupRoot")->GetGameObject();
   popupCamera = popup->GetTransform()->Find("PopupCamera")->GetGameObject()->GetComponent<Camera>();
-  host.app.Step();
-  host.TakeDiary();
 }
 
 std::string FormsTest::Settle() {
