@@ -53,6 +53,8 @@ const Assets kForms = {
     {"Prefab/UI/Test/popup.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
        "m_ShowUIBlur": true}]})"},
+    {"Prefab/UI/Common/ui_loading.prefab", R"({"rect": {}, "components": [
+      {"type": "Image"}, {"type": "UIMask", "m_SoundEffectOpen": ""}]})"},
     {"Prefab/UI/Test/topmost.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
        "m_Topmost": true, "m_AddToStack": false}]})"},
@@ -76,6 +78,8 @@ FormsTest::FormsTest(Assets assets) : host("editor", WithForms(std::move(assets)
      "m_UIGroups": [{"Name": "Normal", "Depth": 3}, {"Name": "Guide", "Depth": 5}, {"Name": "System", "Depth": 6}]}]})");
   EXPECT_TRUE(host.Start());
   ui = GamePlay::GameMain::UI.Get();
+  // Tests of the overlay switch it on.
+  ui->SetShowLoading(false);
   host.app.Step();
   host.TakeDiary();
 }
