@@ -65,6 +65,9 @@ TEST_F(MaskTest, AFadeInOpensTheMaskAndTakesTwoSeconds) {
 }
 
 TEST_F(MaskTest, AFadeOutWithoutAMaskFormEndsAtOnce) {
+  host.lua->GetLuaEnv()->DoString("Host.Engine.MaskManager.FadeOut(nil, function() diary.note 'out' end)");
+  host.app.Step();
+  EXPECT_EQ(host.TakeDiary(), "out ");
   MaskManager::FadeOut(-1, Note("out"));
   MaskManager::Wait(0, Note("waited"));
   host.app.Step();
