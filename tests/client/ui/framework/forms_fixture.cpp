@@ -55,6 +55,12 @@ const Assets kForms = {
        "m_ShowUIBlur": true}]})"},
     {"Prefab/UI/Common/ui_loading.prefab", R"({"rect": {}, "components": [
       {"type": "Image"}, {"type": "UIMask", "m_SoundEffectOpen": ""}]})"},
+    {"Prefab/UI/Test/white.prefab", R"({"rect": {}, "components": [{"type": "Image"}, {"type": "UIMask"}]})"},
+    {"Prefab/UI/Test/dimmed.prefab", R"({"rect": {}, "components": [
+      {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
+       "m_ShowMask": true}],
+      "children": [{"name": "badge", "rect": {"m_AnchorMin": [0.5, 0.5], "m_AnchorMax": [0.5, 0.5], "m_SizeDelta": [40, 40]},
+                    "components": [{"type": "Image", "m_Color": "#FF0000"}]}]})"},
     {"Prefab/UI/Test/topmost.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
        "m_Topmost": true, "m_AddToStack": false}]})"},
