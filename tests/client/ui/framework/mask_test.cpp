@@ -98,6 +98,12 @@ TEST_F(MaskTest, SequencesReplaceTheQueueAfterTheCurrentStep) {
   EXPECT_EQ(notes, "first second ");
   EXPECT_FALSE(MaskManager::IsExecutingSequence());
 
+  host.lua->GetLuaEnv()->DoString(R"(
+    local Mask = Host.Engine.MaskManager
+    Mask.StartSequence({ Host.Engine.MaskAction(Host.Engine.MaskActionType.Wait, 0.2, function() diary.note "lua" end) }))");
+  host.app.StepSeconds(0.25);
+  EXPECT_EQ(host.TakeDiary(), "lua ");
+
   bool again = false;
   MaskManager::PreloadMask();
   host.app.StepUntil([] { return MaskManager::IsPreloaded(); });
