@@ -117,6 +117,7 @@ def make_sample_sheet():
             ("ren", 256, 0, figure(256, hair=0.35, tilt=0.05)),
             ("sora", 256, 0, figure(256, hair=0.2, tilt=0.12)),
             ("glow", 128, 0, lambda x, y: (math.hypot(x, y) - 36) / 52),
+            ("spinner", 96, 0, outline(disc(44), 9)),
         ],
     )
 
@@ -126,19 +127,22 @@ def lighthouse(side):
     unit = side / 160
 
     def tower(x, y):
-        half = (14 + (y + 60 * unit) * -0.12) * unit
-        return max(abs(x) - abs(half), abs(y + 10 * unit) - 52 * unit)
+        half = 24 * unit - (y + 62 * unit) * 0.1
+        return max(abs(x) - half, abs(y + 14 * unit) - 48 * unit)
+
+    def gallery(x, y):
+        return max(abs(x) - 20 * unit, abs(y - 38 * unit) - 4 * unit)
 
     def lamp(x, y):
-        return math.hypot(x, y - 52 * unit) - 12 * unit
+        return math.hypot(x, y - 54 * unit) - 11 * unit
 
     def beams(x, y):
         if y < 40 * unit:
             return 1
-        spread = abs(y - 52 * unit) - abs(x) * 0.22
+        spread = abs(y - 54 * unit) - abs(x) * 0.22
         return max(spread, abs(x) - 76 * unit, -abs(x) + 16 * unit)
 
-    return lambda x, y: min(tower(x, y), lamp(x, y), beams(x, y))
+    return lambda x, y: min(tower(x, y), gallery(x, y), lamp(x, y), beams(x, y))
 
 
 def figure(side, hair, tilt):
@@ -217,14 +221,17 @@ def note(name):
 def make_sounds():
     audio = CONTENT / "Assets/Main/Audio"
 
-    click = [0.0] * int(0.09 * RATE)
-    tone(click, note("E6"), 0, 0.09, 0.5, attack=0.002, bright=0.1)
-    SoundFile.save(audio / "UI/click.wav", click)
+    def chime(name, notes, length, volume=0.4):
+        samples = [0.0] * int(length * RATE)
+        for pitch, start, duration in notes:
+            tone(samples, note(pitch), start, duration, volume, attack=0.003)
+        SoundFile.save(audio / name, samples)
 
-    tab = [0.0] * int(0.16 * RATE)
-    tone(tab, note("A5"), 0, 0.08, 0.4, attack=0.003)
-    tone(tab, note("E6"), 0.05, 0.11, 0.35, attack=0.003)
-    SoundFile.save(audio / "UI/tab_1.wav", tab)
+    # A tap, a tab, and a form that opens and one that closes.
+    chime("UI/tab_3.wav", [("E6", 0, 0.09)], 0.09, 0.5)
+    chime("UI/tab_1.wav", [("A5", 0, 0.08), ("E6", 0.05, 0.11)], 0.16)
+    chime("UI/ui_open1.wav", [("D5", 0, 0.1), ("A5", 0.06, 0.14)], 0.2, 0.3)
+    chime("UI/ui_close.wav", [("A5", 0, 0.1), ("D5", 0.06, 0.14)], 0.2, 0.3)
 
     swipe = [0.0] * int(0.25 * RATE)
     for index in range(len(swipe)):
@@ -253,7 +260,7 @@ def make_game_spec():
     main = CONTENT / "Assets/Main"
     with open(Path(__file__).with_name("GameSpec.txtpb"), "rb") as text:
         blob = subprocess.run(
-            ["protoc", f"--proto_path={main / 'Protos'}", "--encode=spec.GameSpec", "SpecProtos.proto.txt"],
+            ["protoc", f"--proto_path={main / 'Protos'}", "--encode=GameSpec", "SpecProtos.proto.txt"],
             input=text.read(), capture_output=True, check=True
         ).stdout
     (main / "DataTables/Pb/GameSpec.bytes").write_bytes(blob)
