@@ -14,12 +14,15 @@
 #include "client/shell/login/ui_login_update_group.h"
 #include "client/ui/framework/forms/ui_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/ui/framework/widgets/ui_input.h"
 #include "client/ui/framework/widgets/ui_text.h"
 #include "framework/events/event_component.h"
 #include "framework/resources/resource_component.h"
 #include "framework/resources/resource_events.h"
+#include "framework/settings/setting_component.h"
 #include "runtime/core/text.h"
 #include "runtime/os/app_settings.h"
+#include "runtime/os/credentials.h"
 #include "runtime/toolkit/graphics/image.h"
 #include "tests/runtime/net/loopback.h"
 #include "tests/support/gestures.h"
@@ -243,6 +246,17 @@ TEST_F(LoginScreenTest, TheCardsTurnByThemselvesAndFollowASwipe) {
   }
   EXPECT_NEAR(find("Card")->GetRectTransform()->AnchoredPosition().x, 0, 1e-3);
 
+  // Hidden halfway through a slide, the carousel comes back ready to turn.
+  cards->DoFadeAnim(false);
+  app.Step(3);
+  cards->SetVisible(false);
+  app.Step();
+  cards->SetVisible(true);
+  EXPECT_FALSE(cards->IsAnimating());
+  const int shown = cards->CardIndex();
+  app.StepSeconds(3.8);
+  EXPECT_EQ(cards->CardIndex(), (shown + 1) % 3);
+
   const auto complete = find("Complete");
   EXPECT_FALSE(complete->IsActiveSelf());
   loading.UpdateProgress(Type::Update, 2);
@@ -279,6 +293,20 @@ TEST_F(LoginScreenTest, TheCurrentFileBarFollowsTheDownload) {
   report(7, 0);
   EXPECT_FLOAT_EQ(bar->FillAmount(), 1);
   EXPECT_EQ(percent->GetText(), "0.0%") << "a file without a length leaves the labels";
+}
+
+TEST_F(LoginScreenTest, APasswordThatEarlierClientsKeptInTheSettingsLeavesThem) {
+  GameMain::Setting->SetString("UILastLoginPassword", "hunter2");
+  GameMain::Setting->SetString("UILastLoginID", "aoi");
+  const auto prompt = Prompt()->LoginGroup();
+  EXPECT_FALSE(GameMain::Setting->HasSetting("UILastLoginPassword"));
+  const auto field = [&](std::string_view path) {
+    return prompt->GetTransform()->Find(path)->GetGameObject()->GetComponent<Engine::UIInput>()->GetText();
+  };
+  EXPECT_EQ(field("Account/UserName"), "aoi");
+  // Without a secret service here, it is not remembered at all.
+  EXPECT_EQ(field("Account/Password"), "");
+  EXPECT_FALSE(Credentials::Find("last-login-password"));
 }
 
 TEST_F(LoginScreenTest, ASecondRequestForTheScreenKeepsTheFirstCallback) {
