@@ -57,7 +57,12 @@ TEST_F(LoadingStagesTest, StartedStagesComeFirstAndTheLastRemovalCompletes) {
     Loading:RemoveLoading(Type.Audio)
     Loading:RemoveLoading(Type.Audio)
     Loading:Init { Type.Audio }
-    Loading:Clear())");
+    Loading:Clear()
+    Loading.UpdateTotalCompressedLength = 1 << 40
+    assert(Loading.UpdateTotalCompressedLength == 1 << 40)
+    -- The screens are the class's.
+    Game.LoadingManager.HideLoading()
+    assert(not Game.LoadingManager.IsLoginAssetPreloaded()))");
   EXPECT_EQ(Log(), "completed ");
   EXPECT_TRUE(app.Logged("Removed loading stage: Script"));
   EXPECT_TRUE(app.Logged("Initialized LoadingManager with 1 stages"));
