@@ -3,10 +3,12 @@
 #include "client/scripting/lua_component.h"
 #include "client/services/localisation/loc.h"
 #include "client/services/localisation/localizer.h"
+#include "client/services/sound/sound.h"
 #include "client/shell/builtin_data_component.h"
 #include "client/shell/custom_data_table_component.h"
 #include "client/shell/event_ext.h"
 #include "client/shell/game_main.h"
+#include "client/shell/global_data_component.h"
 #include "client/shell/loading/loading_manager.h"
 #include "client/shell/login/ui_login.h"
 #include "client/shell/login/ui_login_loading_group.h"
@@ -309,6 +311,30 @@ TEST_F(LoginScreenTest, APasswordThatEarlierClientsKeptInTheSettingsLeavesThem) 
   EXPECT_FALSE(Credentials::Find("last-login-password"));
 }
 
+TEST_F(LoginScreenTest, ASubFormStillOpeningIsNeitherShownNorHidden) {
+  const auto screen = Open();
+  loading.Init({Type::Script});
+  loading.StartLoading(Type::Script);
+  loading.RemoveLoading(Type::Script);
+  Settle();
+  EXPECT_TRUE(Shown(screen->LoadingGroup()));
+  EXPECT_TRUE(Shown(screen->LoginGroup()));
+}
+
+TEST_F(LoginScreenTest, AScreenOpenedAgainWhileItsMusicPlaysKeepsItsVersionLabel) {
+  const auto version = [&] {
+    return UILogin::FindInScene()->GetTransform()->Find("Version")->GetGameObject()->GetComponent<Engine::UIText>();
+  };
+  Open();
+  EXPECT_EQ(version()->GetText(), GameMain::AppFullVersion() + ", res 0");
+  ASSERT_TRUE(Engine::Sound::IsAssetPlaying(UILogin::LOGIN_BGM_FILE));
+  LoadingManager::CloseLoadingScene();
+  Settle();
+  GameMain::GlobalData->ServerVersionInfo->VersionCode = 7;
+  Open();
+  EXPECT_EQ(version()->GetText(), GameMain::AppFullVersion() + ", res 0");
+}
+
 TEST_F(LoginScreenTest, ASecondRequestForTheScreenKeepsTheFirstCallback) {
   int second = 0;
   Open();
@@ -481,6 +507,7 @@ TEST_F(LoginRoadTest, ALoginThatTheGatewayAnswersSucceedsOnce) {
   EXPECT_EQ(succeeded, 1);
   EXPECT_TRUE(app.Logged("[Login] Logged in."));
   EXPECT_EQ(loading.GetTotalStagesCount(), 0);
+  EXPECT_FALSE(Shown(screen->LoginGroup())) << "the stages that end once more do not bring the prompt back";
 
   const auto requests = backend.GetGateway().Requests();
   ASSERT_FALSE(requests.empty());
