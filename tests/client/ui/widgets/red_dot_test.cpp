@@ -190,6 +190,9 @@ TEST(RedDotInitTest, WithoutTheScriptsInitSaysSoAndMayBeCalledAgain) {
   ASSERT_TRUE(host.Start());
   redDots->Init();
   EXPECT_THAT(host.app.TakeErrors(), testing::ElementsAre("[RedDot] The Lua global RedDotManager is missing."));
+  host.lua->GetLuaEnv()->DoString("RedDotManager = 5");
+  redDots->Init();
+  EXPECT_THAT(host.app.TakeErrors(), testing::ElementsAre("[RedDot] The Lua global RedDotManager is missing."));
   host.lua->GetLuaEnv()->DoString("RedDotManager = { createRedDots = function() made = true end }");
   redDots->Init();
   redDots->Init();

@@ -33,8 +33,8 @@ void RedDotComponent::Init() {
     m_IsInitialized = false;
     return;
   }
-  m_LuaManager = m_LuaEnv->Globals().Get<ILuaRedDotManager>("RedDotManager");
-  // Like a missing environment, so that a later Init tries again.
+  // A global that is no table counts as none. Like a missing environment, so that a later Init tries again.
+  m_LuaManager = Lua::ViewAs<ILuaRedDotManager>(m_LuaEnv->Globals().Get("RedDotManager").AsTable());
   if (!m_LuaManager) {
     Log::Error("[RedDot] The Lua global RedDotManager is missing.");
     m_IsInitialized = false;
