@@ -5,6 +5,7 @@
 #include "client/shell/builtin_data_component.h"
 #include "client/shell/component_manager.h"
 #include "client/shell/loading/loading_manager.h"
+#include "client/ui/framework/forms/mask_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/base/entry.h"
 #include "framework/procedures/procedure_component.h"
@@ -78,6 +79,7 @@ void GameMain::Restart() {
   LoadingManager::OnRestart();
   Framework::Entry::Shutdown(Framework::ShutdownType::Restart);
   Engine::ComponentManager::ClearCache();
+  Engine::MaskManager::OnRestart();
   // Closing the login form above may have made a new form manager, over the UI component that is going.
   ZuviUIManager::ClearAll();
 }
