@@ -272,11 +272,14 @@ TEST_F(StartUpRoadTest, RestartsFromAnyStageComeBackWithNothingLeftBehind) {
     app->StepUntil([&] { return CountLogged(kPreloaded) > done; });
     app->StepUntilIdle();
     app->Step(5);
-    return Object::LiveCount();
+    const auto entries = [](const char* folder) {
+      return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    return std::tuple(Object::LiveCount(), entries("/proc/self/task"), entries("/proc/self/fd"));
   };
-  const size_t once = settle();
+  const auto once = settle();
   for (int restart = 0; restart < 18; ++restart) settle();
-  EXPECT_EQ(settle(), once);
+  EXPECT_EQ(settle(), once) << "live objects, threads and open files";
 }
 
 TEST(UpdateTextsTest, SizesAndPrefixesReadAsTheServerAndThePlayerExpect) {
