@@ -255,15 +255,29 @@ def make_sounds():
     SoundFile.save(audio / "Music/KVB_login.mp3", [sample * 0.8 / peak for sample in music])
 
 
+# The game specification: each table's columns, then its rows. The bundles get it as one protobuf blob, and editor
+# mode as text tables with a row to a line, whose columns SpecManager names in the same order.
+SPEC = {
+    "heroes": (("id", "name_key", "rarity"), [(1, "hero_aoi", 3), (2, "hero_ren", 4), (3, "hero_sora", 5)]),
+    "stages": (("id", "name_key", "battle_id"), [(101, "stage_harbour", 1), (102, "stage_island", 2)]),
+}
+
+
 def make_game_spec():
-    """The game specification's blob, from its text form beside this script."""
-    main = CONTENT / "Assets/Main"
-    with open(Path(__file__).with_name("GameSpec.txtpb"), "rb") as text:
-        blob = subprocess.run(
-            ["protoc", f"--proto_path={main / 'Protos'}", "--encode=GameSpec", "SpecProtos.proto.txt"],
-            input=text.read(), capture_output=True, check=True
-        ).stdout
-    (main / "DataTables/Pb/GameSpec.bytes").write_bytes(blob)
+    tables = CONTENT / "Assets/Main/DataTables"
+    text = ""
+    for name, (columns, rows) in SPEC.items():
+        lines = ["#" + "\t".join(columns)] + ["\t".join(str(value) for value in row) for row in rows]
+        (tables / f"{name}.txt").write_text("\n".join(lines) + "\n")
+        for row in rows:
+            fields = " ".join(f"{column}: {json.dumps(value)}" for column, value in zip(columns, row))
+            text += f"{name} {{ {fields} }}\n"
+    (tables / "FileList.txt").write_text("".join(f"{name}\n" for name in SPEC))
+    blob = subprocess.run(
+        ["protoc", f"--proto_path={tables.parent / 'Protos'}", "--encode=GameSpec", "SpecProtos.proto.txt"],
+        input=text.encode(), capture_output=True, check=True
+    ).stdout
+    (tables / "Pb/GameSpec.bytes").write_bytes(blob)
 
 
 if __name__ == "__main__":

@@ -296,6 +296,14 @@ REFLECT(LoadingManager, type) {
   type.Method("Update", &Self::Update);
   type.Property("UpdateTotalCompressedLength", &Self::UpdateTotalCompressedLength,
                 &Self::SetUpdateTotalCompressedLength);
+  type.Static("Initialize", &Self::Initialize);
+  type.Static("ShowLoading", &Self::ShowLoading);
+  type.Static("HideLoading", &Self::HideLoading);
+  type.Static("PreloadLoginAsset", &Self::PreloadLoginAsset);
+  type.Static("IsLoginAssetPreloaded", &Self::IsLoginAssetPreloaded);
+  type.Static("ShowLoadingScene", &Self::ShowLoadingScene, Defaults(false, Action()));
+  type.Static("CloseLoadingScene", &Self::CloseLoadingScene);
+  type.Static("OnRestart", &Self::OnRestart);
   type.StaticProperty("OnLoadingStageChanged", &Self::OnLoadingStageChanged);
   type.StaticProperty("OnLoadingCompleted", &Self::OnLoadingCompleted);
 }
