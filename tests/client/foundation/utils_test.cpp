@@ -35,6 +35,39 @@ TEST_F(UtilsTest, NumbersKeepTheirKindAndTheirQuirks) {
   });
 }
 
+TEST_F(UtilsTest, CellsConvertThroughTheirGridLayout) {
+  app.Lua().DoString(R"(
+    Coord = Utils.Coord
+    local map = R.GameObject("map")
+    map.Transform.Position = R.Vector3(10, 0, 0)
+    grid = map:AddComponent(R.GridLayout)
+    grid.CellSize = R.Vector3(2, 1, 0)
+    iso = R.GameObject("iso"):AddComponent(R.GridLayout)
+    iso.CellSize, iso.Layout = R.Vector3(2, 1, 1), R.CellLayout.Isometric
+    camera = R.GameObject("camera"):AddComponent(R.Camera)
+    camera.Transform.Position, camera.Orthographic, camera.OrthographicSize = R.Vector3(0, 0, -10), true, 20
+    hero = R.GameObject("hero"))");
+  Expect({
+      "Coord.CellToWorld(grid, R.Vector3Int(1, 2, 0)) == R.Vector3(12, 2, 0)",
+      "Coord.CellToWorld(grid, R.Vector3(1, 2, 0)) == Coord.CellToWorld(grid, R.Vector3Int(1, 2, 0))",
+      "Coord.WorldToCell(grid, R.Vector3(13.9, -0.5, 0)) == R.Vector3Int(1, -1, 0)",
+      "Coord.WorldToCellInterpolated(grid, R.Vector3(13, 0.5, 0)) == R.Vector3(1.5, 0.5, 0)",
+      "Coord.LocalToCell(grid, R.Vector3(3.5, 0.5, 0)) == R.Vector3(1, 0, 0)",
+      "Coord.CellToLocal(iso, R.Vector3Int(1, 0, 0)) == R.Vector3(1, 0.5, 0)",
+      "Coord.CellToLocal(iso, R.Vector3(0.5, 0.5, 0)) == R.Vector3(0, 0.5, 0)",
+      "Coord.LocalToCell(iso, R.Vector3(0, 0.75, 0)) == R.Vector3(0, 0, 0)",
+      "Coord.LocalToWorld(grid, R.Vector3(1, 1, 1)) == R.Vector3(11, 1, 1)",
+      "Coord.ScreenToCell(grid, camera, Coord.CellToScreen(grid, camera, R.Vector3(2.5, 1.5, 0))) == "
+      "R.Vector3Int(2, 1, 0)",
+      "Coord.ScreenToCell(grid, camera, Coord.CellToScreen(grid, camera, R.Vector3Int(3, 1, 0)) + R.Vector2(1, 1)) == "
+      "R.Vector3Int(3, 1, 0)",
+  });
+  app.Lua().DoString(
+      "Utils.SetPosition(hero, grid, 1, 2) Utils.SetPosition(nil, grid, 5, 5) "
+      "Utils.SetPosition(hero, nil, 5, 5)");
+  Expect({"hero.Transform.Position == R.Vector3(13, 2.5, 0)"});
+}
+
 TEST_F(UtilsTest, DelaysAndTimersRunOnTheBaseComponent) {
   app.Lua().DoString(R"(
     log = ""
