@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "client/foundation/file_util.h"
+#include "client/foundation/utils/paths.h"
+#include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/ui/media/link_click_data.h"
 #include "runtime/os/clipboard.h"
 #include "runtime/os/url_opener.h"
 #include "runtime/reflect/reflect.h"
@@ -18,6 +21,8 @@ using GamePlay::GameEnums::ValuePrecision;
 using String::Texts;
 
 namespace {
+
+constexpr char kRelicTips[] = "CommonFunction/battle_card_linkTips";
 
 std::string GroupThousands(int64_t value) {
   std::string text = std::to_string(value);
@@ -150,6 +155,11 @@ std::string Link::GetLinkContent(ELinkType type, std::string_view data, std::str
 std::string Link::GetLinkContent(ELinkType, std::string_view data, std::string_view color, std::string_view,
                                  std::string_view content) {
   return fmt::format("<color=#{}><u><link={}>{}</link></u></color>", color, data, content);
+}
+
+void Link::LinkClick(std::shared_ptr<LinkClickData> click) {
+  if (!click || click->linkType != ELinkType::Relic) return;
+  GamePlay::ZuviUIManager::Instance()->OpenUIForm(GetUIAsset(kRelicTips), "Normal", Value(std::move(click)), false);
 }
 
 void Link::LinkClick(ELinkType type, const std::string& data, Vector3 position) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "runtime/reflect/shape.h"
 
 // The part of Utils that makes and takes apart texts.
+namespace Engine {
+struct LinkClickData;
+}  // namespace Engine
+
 namespace Engine::Utils {
 
 // A random 128-bit identifier, in Base64.
@@ -69,6 +74,8 @@ std::string GetLinkContent(ELinkType type, std::string_view data, std::string_vi
 std::string GetLinkContent(ELinkType type, std::string_view data, std::string_view color, std::string_view content);
 std::string GetLinkContent(ELinkType type, std::string_view data, std::string_view color,
                            std::string_view underLineColor, std::string_view content);
+// A relic's link opens its tips; the others do nothing.
+void LinkClick(std::shared_ptr<LinkClickData> click);
 // Opens the address, or copies it.
 void LinkClick(ELinkType type, const std::string& data, Runtime::Vector3 position);
 
