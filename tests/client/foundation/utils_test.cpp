@@ -1,14 +1,28 @@
 #include "client/foundation/effects/curve_controlled_effect.h"
 #include "client/foundation/effects/rotate_object.h"
 #include "client/foundation/event_util.h"
+#include "client/foundation/field_attributes.h"
 #include "client/foundation/utils/texts.h"
 #include "client/foundation/zwsp_line_break_util.h"
 #include "runtime/os/clipboard.h"
+#include "runtime/reflect/reflect.h"
 #include "runtime/scene/transform.h"
 #include "runtime/toolkit/events/event_system.h"
 #include "tests/framework/framework_test.h"
 
 namespace Engine {
+
+// A map skin's document in small: two of its keys differ from the field names.
+struct ZoneSkin {
+  std::string Name;
+  int Id = 0;
+};
+struct SkinConfig {
+  int MapId = 0;
+  std::string Note;
+  std::vector<ZoneSkin> Zones;
+};
+
 namespace {
 
 using namespace Runtime;
@@ -172,5 +186,36 @@ TEST(ZwspLineBreakUtilTest, RunsOfTextBecomeUnbreakable) {
     EXPECT_EQ(ZwspLineBreakUtil::PrepareForMeshText(spell(text)), spell(expected));
 }
 
+TEST(UtilsJsonTest, KeysOfAttributedFieldsAreRenamedAtAnyDepthAndValuesNever) {
+  auto config = std::make_shared<SkinConfig>(SkinConfig{.MapId = 4, .Note = "MapId", .Zones = {{"Id", 2}}});
+  const std::string json = Utils::Json::ToJson(config);
+  EXPECT_EQ(json, R"({"mapId":4,"Note":"MapId","zones":[{"name":"Id","id":2}]})");
+  const auto back = Utils::Json::ToObject<SkinConfig>(json);
+  EXPECT_EQ(back.MapId, 4);
+  EXPECT_EQ(back.Note, "MapId");
+  ASSERT_EQ(back.Zones.size(), 1u);
+  EXPECT_EQ(back.Zones[0].Name, "Id");
+  EXPECT_EQ(back.Zones[0].Id, 2);
+
+  const SavedField* note = TypeOf<SkinConfig>().FindSaved("Note");
+  const auto* property = note->Find<GamePlay::SetPropertyAttribute>();
+  ASSERT_TRUE(property);
+  EXPECT_EQ(property->PropertyType, GamePlay::SetPropertyAttribute::EType::RangeFloat);
+  EXPECT_EQ(property->FMax, 2);
+  EXPECT_FALSE(note->Find<GamePlay::JsonPropertyAttribute>());
+}
+
 }  // namespace
+
+REFLECT(ZoneSkin, type) {
+  type.Saved("Name", &ZoneSkin::Name, GamePlay::JsonPropertyAttribute("name"));
+  type.Saved("Id", &ZoneSkin::Id, GamePlay::JsonPropertyAttribute("id"));
+}
+
+REFLECT(SkinConfig, type) {
+  type.Saved("MapId", &SkinConfig::MapId, GamePlay::JsonPropertyAttribute("mapId"));
+  type.Saved("Note", &SkinConfig::Note, GamePlay::SetPropertyAttribute("Note", 0.f, 2.f));
+  type.Saved("Zones", &SkinConfig::Zones, GamePlay::JsonPropertyAttribute("zones"));
+}
+
 }  // namespace Engine

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "client/foundation/field_attributes.h"
 #include "client/foundation/file_util.h"
 #include "client/foundation/utils/paths.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
@@ -131,7 +132,12 @@ std::string String::GetShortString(std::string_view text, int length) {
 
 // ---- Json ----
 
-std::string Json::ToJson(const Value& value) { return WriteJson(Runtime::ToJson(value)); }
+std::string_view Json::KeyOf(const SavedField& field) {
+  const auto* property = field.Find<GamePlay::JsonPropertyAttribute>();
+  return property ? std::string_view(property->JsonKey) : field.name;
+}
+
+std::string Json::ToJson(const Value& value) { return WriteJson(Runtime::ToJson(value, &KeyOf)); }
 
 std::string Json::EscapeJson(std::string_view text) {
   std::string escaped(text);

@@ -46,15 +46,18 @@ std::string GetShortString(std::string_view text, int length);
 
 }  // namespace String
 
-// A record's descriptor gives the key of each field, so keys are renamed at any depth and values never are. Unlike the
-// facade's, these throw.
+// A field with a JsonPropertyAttribute stands under its JsonKey. Keys are renamed at any depth, and values never are.
+// Unlike the facade's, these throw.
 namespace Json {
 
+// The attribute's key, or the field's name.
+std::string_view KeyOf(const Runtime::SavedField& field);
 std::string ToJson(const Runtime::Value& value);
 template <class T>
 T ToObject(std::string_view json) {
   Runtime::ReadContext context;
   context.lenient = true;
+  context.key = &KeyOf;
   return Runtime::FromJson<T>(Runtime::JsonNode::Parse(json, "JSON"), std::move(context));
 }
 // These two convert nothing.
