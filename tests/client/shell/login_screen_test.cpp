@@ -177,9 +177,9 @@ TEST_F(LoginScreenTest, ATapThatCannotReachTheScriptsLeavesThePromptForTheNext) 
 TEST_F(LoginScreenTest, TapsOnTheTopButtonsAndAnUntickedAgreementSendNoLogin) {
   StartScripts();
   const auto prompt = Prompt()->LoginGroup().As<UILogin_LoginGroup>();
-  Tap(app, {136, 1412});
+  Tap(app, {92, 1404});
   Settle();
-  Tap(app, {614, 1412});
+  Tap(app, {658, 1404});
   Settle();
   EXPECT_FALSE(prompt->IsWaitingResponse());
   // The sample has neither form.
