@@ -199,6 +199,12 @@ TEST_F(ManagerTest, QuestionsAndRecordEdits) {
   EXPECT_EQ(std::get<1>(ui->TryGetProcedureStack(ProcedureType::Main))[0].UserData, Runtime::Value(8));
   EXPECT_FALSE(std::get<0>(ui->TryGetProcedureStack(ProcedureType::Battle)));
 
+  // A script's list gets the forms after what it holds.
+  const int loading = ui->OpenUIForm(Form("Test/page"), "Normal");
+  Lua("found = { 'kept' } ui:GetUIForms(page, found) ui:GetAllLoadingUIFormSerialIds(found)");
+  EXPECT_EQ(host.Evaluate(fmt::format("#found == 4 and found[1] == 'kept' and found[4] == {}", loading)),
+            Runtime::Value(true));
+
   ZuviUIManager::ClearAll();
   host.app.Step();
   EXPECT_FALSE(ui);
