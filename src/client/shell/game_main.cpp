@@ -4,6 +4,7 @@
 #include "client/services/sound/sound.h"
 #include "client/shell/builtin_data_component.h"
 #include "client/shell/component_manager.h"
+#include "client/ui/framework/forms/mask_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/base/entry.h"
 #include "framework/procedures/procedure_component.h"
@@ -76,6 +77,7 @@ void GameMain::Restart() {
   if (Builtin) Builtin->CloseUpdateGroupUI();
   Framework::Entry::Shutdown(Framework::ShutdownType::Restart);
   Engine::ComponentManager::ClearCache();
+  Engine::MaskManager::OnRestart();
 }
 
 void GameMain::Quit() { Framework::Entry::Shutdown(Framework::ShutdownType::Quit); }

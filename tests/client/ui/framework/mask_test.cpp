@@ -1,3 +1,4 @@
+#include "client/shell/game_main.h"
 #include "client/ui/framework/forms/mask_manager.h"
 #include "client/ui/framework/forms/ui_mask.h"
 #include "tests/client/ui/framework/forms_fixture.h"
@@ -126,6 +127,15 @@ TEST_F(MaskTest, HidingOrClosingDuringAFadeLetsTheQueueGoOn) {
   EXPECT_EQ(notes, "out in waited ");
   EXPECT_EQ(MaskManager::MaskId(), 0);
   EXPECT_FALSE(MaskManager::IsExecutingSequence());
+
+  // A fade cut short while its mask still loads has completed: the opening does not complete it again.
+  MaskManager::DoFadeIn(1, Note("cut"));
+  MaskManager::HideMask();
+  EXPECT_EQ(notes, "out in waited cut ");
+  host.app.StepUntil([] { return bool(MaskManager::CurrentUIMask()); });
+  host.app.Step();
+  EXPECT_EQ(notes, "out in waited cut ");
+  EXPECT_FALSE(Shown());
 }
 
 TEST_F(MaskTest, ARestartStopsTheSequenceAndTheNextFadeOpensANewMask) {
@@ -143,6 +153,13 @@ TEST_F(MaskTest, ARestartStopsTheSequenceAndTheNextFadeOpensANewMask) {
   host.app.StepSeconds(1);
   EXPECT_EQ(notes, "in ");
   EXPECT_TRUE(host.app.TakeErrors().empty());
+
+  // The game's own restart resets it too.
+  MaskManager::Wait(5, Note("never"));
+  GamePlay::GameMain::Restart();
+  EXPECT_EQ(MaskManager::MaskId(), 0);
+  EXPECT_FALSE(MaskManager::IsExecutingSequence() || MaskManager::IsShowing() || MaskManager::CurrentUIMask());
+  EXPECT_EQ(MaskManager::QueuedCount(), 0u);
 }
 
 }  // namespace
