@@ -205,7 +205,10 @@ TEST_F(ManagerTest, QuestionsAndRecordEdits) {
   EXPECT_EQ(host.Evaluate(fmt::format("#found == 4 and found[1] == 'kept' and found[4] == {}", loading)),
             Runtime::Value(true));
 
-  ZuviUIManager::ClearAll();
+  EXPECT_EQ(host.Evaluate("Host.GamePlay.GameMain.UI:IsProcedureTypeSystem('Guide') and not "
+                          "Host.GamePlay.ZuviUIManager.IsProcedureTypeSystem('system')"),
+            Runtime::Value(true));
+  Lua("ui:ClearAll()");
   host.app.Step();
   EXPECT_FALSE(ui);
   ui = ZuviUIManager::Instance();

@@ -401,6 +401,8 @@ REFLECT(ZuviUIManager, type) {
   using Stack = Self::Stack;
   type.Static("Instance", &Self::Instance);
   type.Static("ClearAll", &Self::ClearAll);
+  // Scripts also ask the manager itself, through GameMain.UI.
+  type.Method("ClearAll", [](const Self&) { Self::ClearAll(); });
   type.Constant("DefaultPriority", Self::DefaultPriority);
   type.Method("SetMainScene", &Self::SetMainScene);
   type.Method("SetShowLoading", &Self::SetShowLoading);
@@ -439,6 +441,8 @@ REFLECT(ZuviUIManager, type) {
   type.Method("GetProcedureType", Overloaded<>(&Self::GetProcedureType));
   type.Method("GetProcedureType", Overloaded<int>(&Self::GetProcedureType));
   type.Static("IsProcedureTypeSystem", &Self::IsProcedureTypeSystem);
+  type.Method("IsProcedureTypeSystem",
+              [](const Self&, std::string_view groupName) { return Self::IsProcedureTypeSystem(groupName); });
   type.Method("IsProcedureTypeBattle", &Self::IsProcedureTypeBattle);
   type.Method("IsAlreadyOpenUI", &Self::IsAlreadyOpenUI);
   type.Method("TryGetProcedureStack", &Self::TryGetProcedureStack);
