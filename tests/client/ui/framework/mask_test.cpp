@@ -138,6 +138,22 @@ TEST_F(MaskTest, HidingOrClosingDuringAFadeLetsTheQueueGoOn) {
   EXPECT_FALSE(Shown());
 }
 
+TEST_F(MaskTest, AMaskFormClosedBehindTheManagersBackEndsItsFade) {
+  Preload();
+  MaskManager::FadeOut(2, Note("out"));
+  MaskManager::FadeIn(2, Note("in"));
+  MaskManager::Wait(0.1f, Note("waited"));
+  host.app.StepSeconds(0.5);
+  ui->CloseAllLoadedUIForms();
+  host.app.Step(2);
+  EXPECT_EQ(notes, "out ");
+  // The fade-in opens a mask of its own, which goes before it has opened.
+  ui->CloseAllLoadingUIForms();
+  host.app.StepSeconds(0.2);
+  EXPECT_EQ(notes, "out in waited ");
+  EXPECT_FALSE(MaskManager::IsExecutingSequence());
+}
+
 TEST_F(MaskTest, ARestartStopsTheSequenceAndTheNextFadeOpensANewMask) {
   Preload();
   const int first = MaskManager::MaskId();

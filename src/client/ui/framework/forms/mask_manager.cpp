@@ -147,12 +147,12 @@ Routine MaskManager::RunStep(MaskAction action) {
   const Action complete = [done] { *done = true; };
   switch (action.Type) {
     case MaskActionType::FadeIn:
-      DoFadeIn(action.Duration, complete);
-      co_await Wait::Until([done] { return *done; });
-      break;
     case MaskActionType::FadeOut:
-      DoFadeOut(action.Duration, complete);
-      co_await Wait::Until([done] { return *done; });
+      action.Type == MaskActionType::FadeIn ? DoFadeIn(action.Duration, complete)
+                                            : DoFadeOut(action.Duration, complete);
+      // A mask form that is closed behind the manager's back, as its colour changes or while it loads, ends its fade.
+      co_await Wait::Until([done] { return *done || !MaskFormExists(); });
+      if (!*done && s_FadePending && s_MaskCallback == complete) CompleteFade();
       break;
     case MaskActionType::Wait:
       co_await Runtime::Wait::Seconds(action.Duration > 0 ? action.Duration : 1);
