@@ -30,6 +30,15 @@ class MaskTest : public FormsTest {
     host.app.StepUntil([&] { return done; });
   }
 
+  // Two fades of 2 s and a wait of 0.1 s, the first fade half a second in.
+  void StartFadingOutAndIn() {
+    Preload();
+    MaskManager::FadeOut(2, Note("out"));
+    MaskManager::FadeIn(2, Note("in"));
+    MaskManager::Wait(0.1f, Note("waited"));
+    host.app.StepSeconds(0.5);
+  }
+
   std::string notes;
 };
 
@@ -113,11 +122,7 @@ TEST_F(MaskTest, SequencesReplaceTheQueueAfterTheCurrentStep) {
 }
 
 TEST_F(MaskTest, HidingOrClosingDuringAFadeLetsTheQueueGoOn) {
-  Preload();
-  MaskManager::FadeOut(2, Note("out"));
-  MaskManager::FadeIn(2, Note("in"));
-  MaskManager::Wait(0.1f, Note("waited"));
-  host.app.StepSeconds(0.5);
+  StartFadingOutAndIn();
   MaskManager::HideMask();
   host.app.Step();
   EXPECT_EQ(notes, "out ");
@@ -139,11 +144,7 @@ TEST_F(MaskTest, HidingOrClosingDuringAFadeLetsTheQueueGoOn) {
 }
 
 TEST_F(MaskTest, AMaskFormClosedBehindTheManagersBackEndsItsFade) {
-  Preload();
-  MaskManager::FadeOut(2, Note("out"));
-  MaskManager::FadeIn(2, Note("in"));
-  MaskManager::Wait(0.1f, Note("waited"));
-  host.app.StepSeconds(0.5);
+  StartFadingOutAndIn();
   ui->CloseAllLoadedUIForms();
   host.app.Step(2);
   EXPECT_EQ(notes, "out ");
