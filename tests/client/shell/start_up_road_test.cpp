@@ -119,6 +119,15 @@ TEST_F(StartUpRoadTest, AFailedVersionCheckOffersARetryThatAsksAgainAtOnce) {
   EXPECT_EQ(server.Received(kVersionCheck).size(), 2u);
 }
 
+TEST_F(StartUpRoadTest, AServerWhoseCertificateIsNotTrustedIsNotAsked) {
+  Publish();
+  settings.erase("trustedCertificate");
+  Launch();
+  app->StepUntil([&] { return !NetworkErrorText().empty(); });
+  EXPECT_EQ(Procedure(), "CheckVersion");
+  EXPECT_THAT(server.Received(kVersionCheck), IsEmpty());
+}
+
 TEST_F(StartUpRoadTest, AnUnreadableVersionReplyShowsThePanelInsteadOfWaitingForEver) {
   Publish();
   server.Route(kVersionCheck, {.body = "<html>Down for maintenance</html>"});
@@ -151,16 +160,18 @@ TEST_F(StartUpRoadTest, ContentOfferedInTheClearFromAfarIsRefused) {
   StepUntilProcedure("CheckVersion");
 }
 
+// A bundle spoilt on the way is fetched again before it is stored.
 TEST_F(StartUpRoadTest, AFailedDownloadResumesSilentlyAndTheProgressGoesOn) {
   Publish();
   Launch();
   StepUntilProcedure("UpdateResources");
-  server.Cut("/assets/*", 10);
+  server.Corrupt("/assets/*");
   PressDialog(3);
   StepUntilLogged(kPreloaded);
+  EXPECT_TRUE(Logged("failure with error message 'The hash code is "));
   EXPECT_TRUE(Logged("Network: update paused (download interruption detected)"));
   EXPECT_TRUE(Logged("Network: silent auto-resume attempt 1/3"));
-  EXPECT_FALSE(Logged("Network: silent auto-resume attempt 2/3"));
+  EXPECT_TRUE(Logged("Scripts loading completed"));
 }
 
 // Silent resumes after 1, 2 and 4 s, the network-interrupted dialog, and after the eighth resume in vain the
@@ -261,11 +272,14 @@ TEST_F(StartUpRoadTest, RestartsFromAnyStageComeBackWithNothingLeftBehind) {
     app->StepUntil([&] { return CountLogged(kPreloaded) > done; });
     app->StepUntilIdle();
     app->Step(5);
-    return Object::LiveCount();
+    const auto entries = [](const char* folder) {
+      return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    return std::tuple(Object::LiveCount(), entries("/proc/self/task"), entries("/proc/self/fd"));
   };
-  const size_t once = settle();
+  const auto once = settle();
   for (int restart = 0; restart < 18; ++restart) settle();
-  EXPECT_EQ(settle(), once);
+  EXPECT_EQ(settle(), once) << "live objects, threads and open files";
 }
 
 TEST(UpdateTextsTest, SizesAndPrefixesReadAsTheServerAndThePlayerExpect) {
