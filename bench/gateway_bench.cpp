@@ -94,7 +94,7 @@ BENCH(GatewayPushes) {
 
   double pushed = INFINITY;
   double bare = INFINITY;
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < 5; ++round) {
     client.Run("count = 0");
     client.frameSeconds = 0;
     for (int i = 0; i < kPushCount; ++i) {

@@ -41,6 +41,13 @@ std::shared_ptr<ServerResponseEventArgs> ServerResponseEventArgs::Create(std::st
   return arguments;
 }
 
+void ServerResponseEventArgs::Clear() {
+  RouterId.clear();
+  ActionId.clear();
+  Packet = {};
+  Success = false;
+}
+
 // Open: the scripts number events of their own.
 REFLECT_OPEN_ENUM(EventId, None, BattleStart, HeroUseUniqueSkill, BattleEnd, ServerResponse, ServerDataUpdate,
                   OnReceiveServerData, OnLoadDataTableComplete, OnLoadSkillComplete, UnlockType, OnUIMaskClose,

@@ -70,7 +70,8 @@ struct ServerResponseEventArgs final : Framework::EventArgs {
                                                          Runtime::Lua::Table packet, bool success = true);
 
   int Id() const override { return EventId(); }
-  void Clear() override { *this = {}; }
+  // One for every reply: the texts keep their storage.
+  void Clear() override;
 
   std::string RouterId;
   std::string ActionId;

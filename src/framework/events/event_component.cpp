@@ -51,7 +51,10 @@ void EventComponent::FireNow(const Value& sender, std::shared_ptr<EventArgs> arg
 }
 
 void EventComponent::OnModuleUpdate(float, float) {
-  for (Queued& event : std::exchange(m_Queue, {})) FireNow(event.sender, std::move(event.arguments));
+  std::vector<Queued> firing = std::exchange(m_Queue, std::move(m_Spare));
+  for (Queued& event : firing) FireNow(event.sender, std::move(event.arguments));
+  firing.clear();
+  m_Spare = std::move(firing);
 }
 
 void EventComponent::OnShutdown() {

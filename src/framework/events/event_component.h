@@ -74,6 +74,8 @@ class EventComponent final : public FrameworkComponent {
 
   std::map<int, Runtime::Event<const Runtime::Value&, const std::shared_ptr<EventArgs>&>> m_Handlers;
   std::vector<Queued> m_Queue;
+  // The storage of the last dispatch, kept for the next queue: a busy frame queues thousands.
+  std::vector<Queued> m_Spare;
 };
 
 // For a component with something to tell: queues the event, if the framework has an event component.

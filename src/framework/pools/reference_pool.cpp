@@ -1,7 +1,6 @@
 #include "framework/pools/reference_pool.h"
 
-#include <typeindex>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 
 #include "framework/base/framework_component.h"
@@ -16,8 +15,24 @@ namespace {
 
 constexpr size_t kMostSparesOfAType = 1024;
 
-// A type has a list once it has been asked for.
-auto& Spares() { return Immortal<std::unordered_map<std::type_index, std::vector<std::shared_ptr<IReference>>>>(); }
+struct Spares {
+  const std::type_info* type;
+  std::vector<std::shared_ptr<IReference>> records;
+};
+
+// A type has a list once it has been asked for. There are few types and a record goes in and out for every packet and
+// event, so they are searched by the address of their type first.
+auto& AllSpares() { return Immortal<std::deque<Spares>>(); }
+
+std::vector<std::shared_ptr<IReference>>* Find(const std::type_info& type) {
+  for (Spares& spares : AllSpares()) {
+    if (spares.type == &type) return &spares.records;
+  }
+  for (Spares& spares : AllSpares()) {
+    if (*spares.type == type) return &spares.records;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -25,24 +40,26 @@ void ReferencePool::Release(std::shared_ptr<IReference> reference) {
   if (!reference) return;
   IReference& record = *reference;
   record.Clear();
-  const auto list = Spares().find(typeid(record));
-  if (list != Spares().end() && list->second.size() < kMostSparesOfAType) list->second.push_back(std::move(reference));
+  const auto list = Find(typeid(record));
+  if (list && list->size() < kMostSparesOfAType) list->push_back(std::move(reference));
 }
 
 int ReferencePool::SpareCount() {
   size_t count = 0;
-  for (const auto& [type, spares] : Spares()) count += spares.size();
+  for (const Spares& spares : AllSpares()) count += spares.records.size();
   return static_cast<int>(count);
 }
 
-void ReferencePool::ClearAll() { Spares().clear(); }
+void ReferencePool::ClearAll() { AllSpares().clear(); }
 
 void ReferencePool::RemoveSpares(const std::type_info& type) {
-  if (const auto list = Spares().find(type); list != Spares().end()) list->second.clear();
+  if (const auto list = Find(type)) list->clear();
 }
 
 std::shared_ptr<IReference> ReferencePool::TakeSpare(const std::type_info& type) {
-  auto& spares = Spares()[type];
+  auto* list = Find(type);
+  if (!list) list = &AllSpares().emplace_back(&type).records;
+  auto& spares = *list;
   while (!spares.empty()) {
     auto spare = std::move(spares.back());
     spares.pop_back();

@@ -72,6 +72,24 @@ bool IsHangUp(error_code error) {
          error == asio::ssl::error::stream_truncated;
 }
 
+// Whole messages back to back, as the network thread hands them over. Their storage is used again.
+struct Inbox {
+  static constexpr size_t kLargestKept = size_t{1} << 20;
+
+  void Add(std::string_view message) {
+    bytes += message;
+    ends.push_back(bytes.size());
+  }
+  void Clear() {
+    if (bytes.capacity() > kLargestKept) Bytes().swap(bytes);
+    bytes.clear();
+    ends.clear();
+  }
+
+  Bytes bytes;
+  std::vector<size_t> ends;
+};
+
 }  // namespace
 
 // The main thread's half.
@@ -91,6 +109,7 @@ struct WebSocket::Front {
   }
 
   Listener listener;
+  Inbox arrived;  // storage for the next dispatch
   State state = State::Connecting;
   std::optional<BackgroundWork> connecting{std::in_place};
 };
@@ -119,9 +138,10 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     asio::post(m_Context, [self = shared_from_this()] { self->BeginClosing(); });
   }
 
-  std::vector<Bytes> TakeMessages() {
+  // Swaps the arrived messages into the empty `messages`, whose storage the next ones then use.
+  void TakeMessages(Inbox& messages) {
     const std::scoped_lock lock(m_InboxMutex);
-    return std::exchange(m_Inbox, {});
+    std::swap(m_Inbox, messages);
   }
 
  private:
@@ -175,15 +195,15 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     beast::flat_buffer buffer;
     while (!m_Ended) {
       const size_t size = co_await m_Socket.async_read(buffer, use_awaitable);
-      if (!m_Closing) Queue(Bytes(static_cast<const char*>(buffer.data().data()), size));
+      if (!m_Closing) Queue({static_cast<const char*>(buffer.data().data()), size});
       buffer.clear();
     }
   }
 
-  void Queue(Bytes message) {
+  void Queue(std::string_view message) {
     std::unique_lock lock(m_InboxMutex);
-    m_Inbox.push_back(std::move(message));
-    const bool isFirst = m_Inbox.size() == 1;
+    m_Inbox.Add(message);
+    const bool isFirst = m_Inbox.ends.size() == 1;
     lock.unlock();
     // Wakes a main thread that is waiting for background work.
     if (isFirst) MainThread::Post([] {});
@@ -271,7 +291,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   bool m_Ended = false;
 
   std::mutex m_InboxMutex;
-  std::vector<Bytes> m_Inbox;
+  Inbox m_Inbox;
 };
 
 WebSocket::WebSocket(std::string_view url, Http::Headers handshakeHeaders, Listener listener)
@@ -292,10 +312,18 @@ void WebSocket::Send(Bytes message) {
 void WebSocket::DispatchMessages() {
   const std::shared_ptr<Front> front = m_Front;
   if (front->state != State::Open) return;
-  for (const Bytes& message : m_Connection->TakeMessages()) {
+  // A listener may destroy this socket, or dispatch again.
+  Inbox messages = std::move(front->arrived);
+  m_Connection->TakeMessages(messages);
+  size_t begin = 0;
+  for (const size_t end : messages.ends) {
     if (front->state != State::Open) break;
+    const std::string_view message = std::string_view(messages.bytes).substr(begin, end - begin);
     Guarded([&] { front->listener.onMessage(message); });
+    begin = end;
   }
+  messages.Clear();
+  front->arrived = std::move(messages);
 }
 
 void WebSocket::Close() {

@@ -1,4 +1,5 @@
 #include "client/foundation/coroutine_component.h"
+#include "client/foundation/utils/paths.h"
 #include "client/net/client_context_provider.h"
 #include "client/net/gateway/message_process_component.h"
 #include "client/net/gateway/packet_handlers.h"
@@ -11,13 +12,18 @@
 #include "client/services/localisation/loc.h"
 #include "client/shell/game_main.h"
 #include "client/shell/global_data_component.h"
+#include "client/shell/procedures/procedure_login.h"
 #include "client/shell/time_component.h"
 #include "client/telemetry/metrics/network_metrics_uploader.h"
 #include "client/telemetry/metrics/network_monitor_component.h"
+#include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "framework/base/base_component.h"
 #include "framework/base/entry.h"
 #include "framework/config/config_component.h"
 #include "framework/events/event_component.h"
+#include "framework/forms/ui_form.h"
 #include "framework/network/network_component.h"
+#include "framework/procedures/procedure_component.h"
 #include "runtime/scene/time.h"
 #include "tests/runtime/net/loopback.h"
 #include "tests/support/test_app.h"
@@ -35,7 +41,8 @@ using testing::StartsWith;
 
 constexpr char kEntry[] = R"(
   ProtoManager = { loadProto = type, loadMap = type }
-  Hotfix, LuaManager = { Inject = type, Dispose = type }, { OnInit = type, Update = type }
+  Hotfix = { Inject = type, Dispose = type }
+  LuaManager = { OnInit = type, Update = type, OnEnter = type, OnLeave = type, OnEnterHome = type }
   Game, diary = Host.GamePlay, {}
   Tcp, Session = Game.GameMain.Tcp, Game.GameMain.GlobalData
 
@@ -57,6 +64,40 @@ constexpr char kEntry[] = R"(
   Game.EventExt.Subscribe(100, "test", {}, function(_, e) note(100, e.RouterId, e.ActionId, e.Packet and e.Packet[1]) end)
   Game.EventExt.Subscribe(Game.ConnectGatewayCompleteEventArgs.EventId, "test", {}, function(_, e) note(tostring(e.Success)) end))";
 
+// The message dialog notes its options in the diary, and is answered with press(button). The waiting overlay notes
+// its types in `waits`.
+constexpr char kForms[] = R"(
+  Form, waits = {}, ""
+  function Form:New(logic) return setmetatable({ logic = logic }, { __index = Form }) end
+  function Form:OnOpen(data)
+    if type(data) == "number" then waits = waits .. data return end
+    dialog = self
+    self.options = data
+    note("dialog", data.Title, data.Content, data.CenterText or data.LeftText .. "|" .. data.RightText, tostring(data.Closable))
+  end
+  function Form:OnReopen(data) waits = waits .. " again " .. data end
+  function Form:OnClose() if self == dialog then note "dialog closed" end end
+  function press(button)
+    local open = dialog
+    dialog = nil
+    Game.GameMain.UI:CloseUIForm(open.logic.SerialId)
+    open.options.OnAction(button)
+  end
+  for _, hook in ipairs { "OnInit", "Bind", "OnOpenDone", "OnClose", "OnCloseDone", "OnRecycle", "OnReveal", "OnCover",
+                          "OnUpdate", "GetDataChangedMark", "IsCrossDay" } do
+    Form[hook] = Form[hook] or function() return hook == "GetDataChangedMark" and 0 or false end
+  end)";
+constexpr char kForm[] = R"({"rect": {}, "components": [
+  {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Form.lua.txt"}, "m_SoundEffectOpen": ""},
+  {"type": "UIWidgetBinder"}]})";
+
+// Shows each key in brackets.
+struct Keys final : Engine::ILocalizer {
+  bool HasValue(const std::string&) const override { return true; }
+  std::string GetValue(const std::string& key) const override { return "[" + key + "]"; }
+  void Load(const std::string&, Callback<void(bool)> done) override { done(true); }
+};
+
 class GatewayRoadTest : public LoopbackTest {
  protected:
   GatewayRoadTest() {
@@ -64,9 +105,15 @@ class GatewayRoadTest : public LoopbackTest {
     Trust(backend);
     for (const char* type :
          {"Base", "Event", "Resource", "Config", "Setting", "Network", "GlobalData", "BuiltinData", "Platform",
-          "Coroutine", "Lua", "Time", "MessageProcess", "Waiting", "Tcp", "NetworkMonitor"}) {
+          "Coroutine", "Lua", "Time", "MessageProcess", "Waiting", "Tcp", "NetworkMonitor", "ObjectPool", "Fsm"}) {
       app.Spawn(fmt::format(R"({{"components": [{{"type": "{}Component"}}]}})", type));
     }
+    app.Spawn(R"({"components": [
+      {"type": "ProcedureComponent", "m_AvailableProcedureTypeNames": ["GamePlay.ProcedureLogin", "GamePlay.ProcedureMain"],
+       "m_EntranceProcedureTypeName": "GamePlay.ProcedureMain"},
+      {"type": "UIComponent", "m_UIFormHelperTypeName": "UIFormHelper", "m_UIGroupHelperTypeName": "UIGroupHelper",
+       "m_UIGroups": [{"Name": "Error", "Depth": 7}]}]})");
+    Engine::Loc::Instance()->SetLocalizer(std::make_shared<Keys>());
     GameMain::InitBuiltinComponents();
     GameMain::Lua->Init({});
     app.StepUntil([] { return GameMain::Lua->IsAllReady(); });
@@ -118,9 +165,28 @@ class GatewayRoadTest : public LoopbackTest {
     return std::string(Trim(Split(app.Messages().at(before), ':').back()));
   }
   TcpConnectionManager& Connection() { return GameMain::Tcp->Connection(); }
+  std::string Waits() { return Run("return waits")[0].ToString(); }
+  void EnterLogin() { GameMain::Procedure->Machine()->ChangeState<ProcedureLogin>(); }
+  static bool Restarted() { return !Framework::Entry::GetComponent<Framework::BaseComponent>(); }
+  static Handle<Framework::UIForm> Overlay() {
+    return GameMain::UI->GetUIForm(Engine::Utils::GetUIAsset(WaitingComponent::WaitingForm));
+  }
+  // Unreachable, the lost connection goes straight to the reconnect-failed dialog.
+  void AwaitDialog() {
+    Await([&] { return Run("return dialog ~= nil")[0] == Value(true); });
+  }
+  void GiveUp() {
+    AppSettings::Override("reachability", "none");
+    gateway.Close(1000);
+    AwaitDialog();
+    AppSettings::Override("reachability", "local");
+  }
 
   Gateway& gateway = backend.GetGateway();
   Testing::TestApp app{{.files = {{"Assets/Main/Lua/Entry.lua.txt", kEntry},
+                                  {"Assets/Main/Lua/UI/Form.lua.txt", kForms},
+                                  {"Assets/Main/Prefab/UI/Common/dialog_message.prefab", kForm},
+                                  {"Assets/Main/Prefab/UI/Common/ui_netWaiting.prefab", kForm},
                                   {Engine::LuaComponent::ProtoFileForLua, " "},
                                   {Engine::LuaComponent::SpecProtoFileForLua, " "},
                                   {Engine::LuaComponent::ProtoMap, "{}"}},
@@ -288,8 +354,14 @@ TEST_F(GatewayRoadTest, ThreeFailedAttemptsGiveUpAndARetryIsMorePatient) {
   EXPECT_TRUE(app.Logged("Network: Max reconnect attempts (3) reached, showing dialog"));
   EXPECT_EQ(Rejection(), "Reconnect failed");
   EXPECT_FALSE(GameMain::Waiting->IsShowing());
+  AwaitDialog();
+  EXPECT_THAT(TakeDiary(),
+              ElementsAre(StartsWith("2001"), StartsWith("2002"), "false",
+                          "dialog [connectionerror4] [connectionerror1] [connectionerror2]|[connectionerror3] "
+                          "false"));
 
-  Connection().RetryReconnect();
+  Run("press(3)");
+  EXPECT_FALSE(Connection().IsShowingReconnectFailedDialog());
   Pass(15.25);
   EXPECT_EQ(GameMain::GlobalData->TcpReconnectCount, 1);
   Pass(0.25);
@@ -325,9 +397,70 @@ TEST_F(GatewayRoadTest, SigningInElsewhereEndsTheSessionForGood) {
   Run("send('close', '1011')");
   AwaitLog("Network:Channel closed with code 1011.");
   Pass(30);
-  EXPECT_THAT(TakeDiary(), ElementsAre("2001 Server kicked"));
+  AwaitDialog();
+  EXPECT_THAT(TakeDiary(), ElementsAre("2001 Server kicked",
+                                       "dialog [connectionerror4] [tip_id_other_place] [connectionerror2] false"));
   EXPECT_EQ(Rejection(), "Shutdown");
   EXPECT_EQ(backend.Received("/ws").size(), 1);
+  Run("press(1)");
+  EXPECT_TRUE(Restarted());
+}
+
+TEST_F(GatewayRoadTest, TheReconnectFailedDialogOffersARestartOrAnotherTry) {
+  Connect();
+  GiveUp();
+  EXPECT_THAT(TakeDiary(), ElementsAre(StartsWith("2001"), StartsWith("2002"), HasSubstr("|")));
+  Run("press(2)");
+  EXPECT_TRUE(Restarted());
+}
+
+TEST_F(GatewayRoadTest, WhileLoggingInTheReconnectFailedDialogOnlyRestarts) {
+  Connect();
+  EnterLogin();
+  GiveUp();
+  EXPECT_THAT(TakeDiary(), ElementsAre(StartsWith("2001"), StartsWith("2002"),
+                                       "dialog [connectionerror4] [connectionerror1] [connectionerror2] false"));
+  Run("press(1)");
+  EXPECT_TRUE(Restarted());
+}
+
+TEST_F(GatewayRoadTest, AConnectionThatOpensUnderTheReconnectFailedDialogClosesIt) {
+  Connect();
+  GiveUp();
+  TakeDiary();
+  Open();
+  AwaitConnected();
+  EXPECT_THAT(TakeDiary(), ElementsAre("dialog closed", "true", "2000"));
+  EXPECT_FALSE(Connection().IsShowingReconnectFailedDialog());
+  Settle();
+}
+
+TEST_F(GatewayRoadTest, TheWaitingOverlayIsOpenedOnceAndThenOnlyShownAndHidden) {
+  GameMain::Waiting->HideWaiting();
+  GameMain::Waiting->ShowReconnecting();
+  GameMain::Waiting->ShowConnecting();
+  GameMain::Waiting->HideWaiting();
+  Await([] { return bool(Overlay()); });
+  app.Step(2, 0);
+  EXPECT_EQ(Waits(), "1");
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
+  EXPECT_FALSE(GameMain::Waiting->IsShowing() || GameMain::Waiting->IsReconnecting());
+
+  GameMain::Waiting->ShowReconnecting();
+  EXPECT_TRUE(Overlay()->GetGameObject()->IsActiveSelf());
+  GameMain::Waiting->HideWaiting();
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
+  EXPECT_TRUE(GameMain::Waiting->IsReconnecting());
+  GameMain::Waiting->Hide();
+  EXPECT_FALSE(GameMain::Waiting->IsReconnecting());
+  EXPECT_EQ(Waits(), "1 again 1");
+
+  GameMain::UI->CloseUIForm(Overlay());
+  GameMain::Waiting->ShowConnecting();
+  Await([] { return bool(Overlay()); });
+  app.Step(2, 0);
+  EXPECT_EQ(Waits(), "1 again 10");
+  EXPECT_TRUE(Overlay()->GetGameObject()->IsActiveSelf());
 }
 
 TEST_F(GatewayRoadTest, ARejectedSendStartsAReconnectionUnlessTheNetworkIsDisabled) {

@@ -40,6 +40,9 @@ TEST_F(TouchScriptTest, ScriptsHearTheGesturesAndDriveTheTouchables) {
     assert(table.concat(heard, " ") == "out click out tap@800.0", table.concat(heard, " "))
     assert(touch.TouchPoint.x == 800 and tostring(touch.Manager.Point1):find("Ended"))
     assert(Host.Engine.TouchDetector.GetHitTouchable(Host.Runtime.Vector3(500, 500, 0), true) == draggable)
+    local E, at = Host.Engine, Host.Engine.TouchPoint(Host.Runtime.TouchPhase.Moved, Host.Runtime.Vector2(3, 4))
+    assert(E.TouchManager.TryFireEvent(draggable.Clicked, draggable, at) and heard[#heard] == "click")
+    assert(not E.TouchManager.TryFireEvent(draggable.DragMoved, draggable, at, at))
     draggable:Reset()
     assert(draggable.OnClicked == nil))"),
             "no error");

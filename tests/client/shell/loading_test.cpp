@@ -1,5 +1,6 @@
 #include "client/shell/game_main.h"
 #include "client/shell/loading/loading_manager.h"
+#include "client/shell/login/ui_login_loading_group.h"
 #include "framework/localization/localization_component.h"
 #include "framework/resources/resource_component.h"
 #include "tests/framework/framework_test.h"
@@ -100,6 +101,37 @@ TEST_F(LoadingStagesTest, TheResourceStageFollowsTheWaitingLoads) {
   loading.UpdateProgress(LoadingType::Resource, 1);
   loading.Update();
   EXPECT_EQ(loading.GetAllStages()[1]->CompletedCount, 1);
+}
+
+}  // namespace
+}  // namespace GamePlay
+
+namespace GamePlay {
+namespace {
+
+TEST_F(LoadingStagesTest, ARestartDropsTheScriptsListenersAndKeepsTheHosts) {
+  int heard = 0;
+  const auto counted = std::make_shared<int>(0);
+  LoadingManager::OnLoadingCompleted().Add({counted, [&heard] { ++heard; }});
+  LoadingManager::OnRestart();
+  app.Lua().DoString("Loading:Init { Type.Audio } Loading:StartLoading(Type.Audio) Loading:RemoveLoading(Type.Audio)");
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(heard, 1);
+}
+
+TEST(LoadingGroupTest, ByteCountsGrowByKibibytes) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "0 Bytes"},
+      {512, "512 Bytes"},
+      {1023, "1023 Bytes"},
+      {1536, "1.50 KB"},
+      {(1 << 20) - 1, "1024.00 KB"},
+      {int64_t{5} << 30, "5.00 GB"},
+      {int64_t{3} << 40, "3.00 TB"},
+      {int64_t{1} << 50, "1.00 PB"},
+      {int64_t{1} << 62, "4.00 EB"},
+  };
+  for (const auto& [length, text] : cases) EXPECT_EQ(UILogin_LoadingGroup::GetByteLengthString(length), text);
 }
 
 }  // namespace

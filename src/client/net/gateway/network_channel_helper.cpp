@@ -46,10 +46,10 @@ std::shared_ptr<IPacketHeader> NetworkChannelHelper::DeserializePacketHeader(std
   if (length >= MaxPacketSize)
     return Refuse(fmt::format("Packet length is greater than max packet size {}", MaxPacketSize));
 
-  auto header = std::make_shared<SCPacketHeader>();
-  header->Id = SCPacket::PackId();
-  header->SetPacketLength(static_cast<int>(length));
-  return header;
+  if (!m_Header || m_Header.use_count() > 1) m_Header = std::make_shared<SCPacketHeader>();
+  m_Header->Id = SCPacket::PackId();
+  m_Header->SetPacketLength(static_cast<int>(length));
+  return m_Header;
 }
 
 std::shared_ptr<Packet> NetworkChannelHelper::DeserializePacket(const IPacketHeader& header, std::string_view source) {

@@ -4,6 +4,8 @@
 
 namespace GamePlay {
 
+class SCPacketHeader;
+
 // The gateway's framing: a request is its bare envelope, a reply is its length in four bytes, most significant first,
 // and then its envelope. Each channel owns one.
 class NetworkChannelHelper final : public Framework::INetworkChannelHelper {
@@ -22,6 +24,10 @@ class NetworkChannelHelper final : public Framework::INetworkChannelHelper {
   std::shared_ptr<Framework::IPacketHeader> DeserializePacketHeader(std::string_view source) override;
   std::shared_ptr<Framework::Packet> DeserializePacket(const Framework::IPacketHeader& header,
                                                        std::string_view source) override;
+
+ private:
+  // Read for each reply and dropped right after it, so one does for all.
+  std::shared_ptr<SCPacketHeader> m_Header;
 };
 
 }  // namespace GamePlay

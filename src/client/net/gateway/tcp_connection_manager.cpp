@@ -7,13 +7,18 @@
 #include "client/net/gateway/waiting_component.h"
 #include "client/net/network_readiness.h"
 #include "client/platform/platform_component.h"
+#include "client/services/localisation/loc.h"
+#include "client/shell/builtin/ui_dialog.h"
 #include "client/shell/builtin_data_component.h"
 #include "client/shell/game_events.h"
 #include "client/shell/game_main.h"
 #include "client/shell/global_data_component.h"
+#include "client/shell/procedures/procedure_login.h"
+#include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/base/log.h"
 #include "framework/events/event_component.h"
 #include "framework/network/network_component.h"
+#include "framework/procedures/procedure_component.h"
 #include "runtime/net/reachability.h"
 #include "runtime/reflect/reflect.h"
 
@@ -27,11 +32,19 @@ namespace {
 
 constexpr int kSignedInElsewhere = 1011;
 constexpr std::string_view kConnectTimeout = "Connect timeout";
+constexpr char kDialogGroup[] = "Error";
 
 bool IsIpAddress(const std::string& text) {
   in6_addr address;
   return inet_pton(AF_INET, text.c_str(), &address) == 1 || inet_pton(AF_INET6, text.c_str(), &address) == 1;
 }
+
+bool IsLoggingIn() {
+  const auto current = GameMain::Procedure ? GameMain::Procedure->CurrentProcedure() : nullptr;
+  return current && TypeOf(*current).IsA(TypeOf<ProcedureLogin>());
+}
+
+std::string Text(const std::string& key) { return Engine::Loc::GetString(key); }
 
 }  // namespace
 
@@ -150,6 +163,11 @@ void TcpConnectionManager::FireDisconnectEvents(std::string_view reason) const {
 
 void TcpConnectionManager::OnNetworkConnected(const NetworkConnectedEventArgs& event) {
   CancelPendingReconnect();
+  if (m_IsShowingReconnectFailedDialog) {
+    if (GameMain::Builtin) GameMain::Builtin->CloseDialogUI();
+    // The dialog is a form of the UI manager, which the built-in screens do not close.
+    if (const auto ui = ZuviUIManager::Instance()) ui->CloseUIFormIfOpen(std::exchange(m_DialogSerialId, 0));
+  }
   m_IsShowingReconnectFailedDialog = false;
   m_GameTcpChannel = event.channel;
   m_Channels.insert(event.channel);
@@ -193,6 +211,7 @@ void TcpConnectionManager::OnSignedInElsewhere(const Channel& channel) {
   MarkDisconnected();
   DestroyChannel(channel);
   FireEvent(m_Host, CommonEventArgs::Create(EventId::NetworkDisconnected, "Server kicked"));
+  ShowMultiDeviceError();
 }
 
 void TcpConnectionManager::OnConnectionLost(Channel channel, std::string_view reason, bool tryReconnect) {
@@ -235,7 +254,6 @@ void TcpConnectionManager::ReconnectServer() {
 }
 
 void TcpConnectionManager::RetryReconnect() {
-  m_IsShowingReconnectFailedDialog = false;
   GameMain::GlobalData->TcpReconnectCount = 0;
   m_ManualReconnect = true;
   ReconnectServer();
@@ -325,6 +343,46 @@ void TcpConnectionManager::ShowReconnectFailedDialog() {
   Log::Warning("Network: Showing reconnect failed dialog");
   CancelPendingReconnect();
   m_IsShowingReconnectFailedDialog = true;
+
+  auto options = std::make_shared<UIDialog::DialogOptions>(
+      UIDialog::DialogOptions{.Title = Text("connectionerror4"), .Content = Text("connectionerror1")});
+  // Without a session to return to, starting over is the only way on.
+  if (IsLoggingIn()) {
+    options->Type = static_cast<int>(UIDialog::DialogType::Single);
+    options->CenterText = Text("connectionerror2");
+    options->OnAction = {weak_from_this(), [this](int) {
+                           CloseReconnectFailedDialog();
+                           GameMain::Restart();
+                         }};
+  } else {
+    options->Type = static_cast<int>(UIDialog::DialogType::LeftRight);
+    options->LeftText = Text("connectionerror2");
+    options->RightText = Text("connectionerror3");
+    options->OnAction = {weak_from_this(), &TcpConnectionManager::OnReconnectFailedAnswered};
+  }
+  m_DialogSerialId = UIDialog::Open(std::move(options), kDialogGroup);
+}
+
+void TcpConnectionManager::OnReconnectFailedAnswered(int button) {
+  CloseReconnectFailedDialog();
+  if (button == static_cast<int>(UIDialog::ButtonIndex::Right)) RetryReconnect();
+  if (button == static_cast<int>(UIDialog::ButtonIndex::Left)) GameMain::Restart();
+}
+
+// The form closes itself once a button is pressed.
+void TcpConnectionManager::CloseReconnectFailedDialog() {
+  m_IsShowingReconnectFailedDialog = false;
+  m_DialogSerialId = 0;
+}
+
+void TcpConnectionManager::ShowMultiDeviceError() const {
+  UIDialog::Open(std::make_shared<UIDialog::DialogOptions>(
+                     UIDialog::DialogOptions{.Type = static_cast<int>(UIDialog::DialogType::Single),
+                                             .Title = Text("connectionerror4"),
+                                             .Content = Text("tip_id_other_place"),
+                                             .CenterText = Text("connectionerror2"),
+                                             .OnAction = [](int) { GameMain::Restart(); }}),
+                 kDialogGroup);
 }
 
 REFLECT(ConnectGatewayCompleteEventArgs, type) {

@@ -51,8 +51,6 @@ class TcpConnectionManager final : public std::enable_shared_from_this<TcpConnec
   // Without a channel, the live one is meant.
   void OnConnectionLost(Channel channel, std::string_view reason, bool tryReconnect);
   void ReconnectServer();
-  // The player's answer to a failed reconnection: a new series of attempts, under the more patient watchdog.
-  void RetryReconnect();
   void CancelPendingReconnect();
 
  private:
@@ -86,6 +84,11 @@ class TcpConnectionManager final : public std::enable_shared_from_this<TcpConnec
   void CompleteConnectAttempt(std::string_view reason);
   void GiveUpAsUnreachable();
   void ShowReconnectFailedDialog();
+  void OnReconnectFailedAnswered(int button);
+  void CloseReconnectFailedDialog();
+  // The player's answer to a failed reconnection: a new series of attempts, under the more patient watchdog.
+  void RetryReconnect();
+  void ShowMultiDeviceError() const;
 
   const Runtime::Handle<TcpComponent> m_Host;
   int m_ReConnectCount = 3;
@@ -97,6 +100,7 @@ class TcpConnectionManager final : public std::enable_shared_from_this<TcpConnec
   bool m_IsShowingReconnectFailedDialog = false;
   bool m_ManualReconnect = false;
   bool m_ReconnectCancelled = false;
+  int m_DialogSerialId = 0;  // of the reconnect-failed dialog
   Channel m_GameTcpChannel;
   std::set<Channel> m_Channels;
   Runtime::RoutineHandle m_LateInit;

@@ -2,17 +2,25 @@
 
 #include "framework/base/framework_component.h"
 
+namespace Framework {
+class UIForm;
+struct OpenUIFormSuccessEventArgs;
+}  // namespace Framework
+
 namespace GamePlay {
 
-// Whether the player is being made to wait for the network, and why. It lives in the start scene, on an object of its
-// own, which it deactivates.
+// Whether the player is being made to wait for the network, and why: the overlay "Common/ui_netWaiting" in the group
+// "Error". It is opened once, by the first wait, and then only shown and hidden. The component lives in the start
+// scene, on an object of its own, which it deactivates.
 class WaitingComponent final : public Framework::FrameworkComponent {
  public:
   enum class WaitingType { Normal, Reconnecting };
 
+  static constexpr char WaitingForm[] = "Common/ui_netWaiting";
+
   // These two leave IsReconnecting as it is.
-  void ShowWaiting(WaitingType) { m_Showing = true; }
-  void HideWaiting() { m_Showing = false; }
+  void ShowWaiting(WaitingType type);
+  void HideWaiting();
 
   void ShowConnecting();
   void ShowReconnecting();
@@ -23,9 +31,14 @@ class WaitingComponent final : public Framework::FrameworkComponent {
 
  private:
   void Awake() override;
+  void OnOpenUIFormSuccess(const Framework::OpenUIFormSuccessEventArgs& event);
+  Runtime::Handle<Framework::UIForm> Form();
 
+  int m_UiId = -1;
   bool m_Reconnecting = false;
   bool m_Showing = false;
+  Runtime::Handle<Framework::UIForm> m_UIForm;
+  bool mInitialized = false;
 };
 
 }  // namespace GamePlay

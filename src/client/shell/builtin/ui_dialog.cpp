@@ -10,7 +10,12 @@ using namespace Runtime;
 using Action = Callback<void(int)>;
 
 void UIDialog::Show(std::shared_ptr<DialogOptions> options, const std::string& group) {
-  ZuviUIManager::Instance()->OpenUIForm(Engine::Utils::GetUIAsset(DialogForm), group, Value(std::move(options)), false);
+  Open(std::move(options), group);
+}
+
+int UIDialog::Open(std::shared_ptr<DialogOptions> options, const std::string& group) {
+  return ZuviUIManager::Instance()->OpenUIForm(Engine::Utils::GetUIAsset(DialogForm), group, Value(std::move(options)),
+                                               false);
 }
 
 void UIDialog::Show(std::string title, std::string content, std::string left, std::string right, Action action,

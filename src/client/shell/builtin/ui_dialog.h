@@ -30,6 +30,8 @@ class UIDialog {
   static constexpr char DialogForm[] = "Common/dialog_message";
 
   static void Show(std::shared_ptr<DialogOptions> options, const std::string& group = "System");
+  // For the host, which may have to close the dialog itself: the same, answering the form's serial id.
+  static int Open(std::shared_ptr<DialogOptions> options, const std::string& group = "System");
   static void Show(std::string title, std::string content, std::string left, std::string right,
                    Runtime::Callback<void(int)> action, bool closable = false, const std::string& group = "System");
   static void Show(std::string title, std::string content, std::string buttonText, Runtime::Callback<void(int)> action,

@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include "client/foundation/constants.h"
+#include "client/foundation/utils/paths.h"
+#include "client/shell/builtin_data_component.h"
 #include "client/shell/game_main.h"
+#include "client/ui/framework/forms/ui_form_base.h"
+#include "client/ui/framework/forms/ui_manager.h"
+#include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/base/log.h"
+#include "framework/events/event_component.h"
+#include "framework/forms/ui_component.h"
+#include "framework/forms/ui_group.h"
 #include "framework/resources/resource_component.h"
 #include "runtime/core/scoped.h"
 #include "runtime/lua/marshal.h"
@@ -12,7 +21,17 @@
 namespace GamePlay {
 
 using namespace Runtime;
+using Framework::UIForm;
 namespace Log = Framework::Log;
+namespace Group = Constants::UIGroupName;
+
+namespace {
+
+constexpr char kLoadingForm[] = "Common/ui_loading";
+constexpr char kLoginForm[] = "Main/main_login";
+constexpr int kLoginFormPriority = -1000;
+
+}  // namespace
 
 void LoadingManager::Init(const std::vector<LoadingType>& types) {
   Clear();
@@ -116,6 +135,132 @@ void LoadingManager::Update() {
   UpdateProgress(LoadingType::Resource, current->TaskCount - GameMain::Resource->LoadWaitingTaskCount());
 }
 
+// ---- The screens ----
+
+void LoadingManager::Initialize() {
+  if (s_Initialized) return;
+  using Framework::EventComponent;
+  GameMain::Event->Subscribe(Framework::OpenUIFormSuccessEventArgs::EventId(),
+                             EventComponent::Handling<Framework::OpenUIFormSuccessEventArgs>(&OnOpenUIFormSuccess));
+  GameMain::Event->Subscribe(Framework::OpenUIFormFailureEventArgs::EventId(),
+                             EventComponent::Handling<Framework::OpenUIFormFailureEventArgs>(&OnOpenUIFormFailure));
+  s_Initialized = true;
+}
+
+void LoadingManager::ShowLoading() {
+  Initialize();
+  const auto ui = ZuviUIManager::Instance();
+  if (s_LoadingId == 0 || !ui->HasUIForm(s_LoadingId)) {
+    s_LoadingId = ui->OpenUIForm(Engine::Utils::GetUIAsset(kLoadingForm), Group::System);
+    s_UIForm = nullptr;
+  } else if (const auto form = LoadingForm()) {
+    ActivateLoading(*form);
+  }
+  s_Showing = true;
+}
+
+void LoadingManager::HideLoading() {
+  if (s_LoadingId == 0) return;
+  s_Showing = false;
+  if (const auto form = LoadingForm()) form->GetGameObject()->SetActive(false);
+}
+
+Handle<UIForm> LoadingManager::LoadingForm() {
+  if (!s_UIForm || s_UIForm->SerialId() != s_LoadingId) s_UIForm = ZuviUIManager::Instance()->GetUIForm(s_LoadingId);
+  return s_UIForm;
+}
+
+void LoadingManager::ActivateLoading(UIForm& form) {
+  form.GetGameObject()->SetActive(true);
+  OrderLoading(form);
+  form.OnReopen({});
+}
+
+void LoadingManager::OrderLoading(UIForm& form) {
+  const auto transform = form.GetTransform();
+  const auto popupRoot = Engine::UIManager::Instance()->PopupRoot();
+  if (Engine::UIFormBase::HasPopUp() && popupRoot) {
+    transform->SetParent(popupRoot, false);
+    transform->SetAsLastSibling();
+  } else if (const auto group =
+                 form.GetUIGroup() ? ZuviUIManager::Instance()->GetUIGroup(form.GetUIGroup()->Name()) : nullptr) {
+    transform->SetParent(group->Helper()->GetTransform(), false);
+  }
+}
+
+void LoadingManager::PreloadLoginAsset() {
+  if (s_LoginAssetPreloaded) return;
+  s_LoginAssetName = Engine::Utils::GetUIAsset(kLoginForm);
+  s_LoginAssetPreloaded = false;
+  const auto onLoaded = [](const std::string& name, const Value&, float, const Value&) {
+    s_LoginAssetPreloaded = true;
+    Log::Info("Login asset preloaded: " + name);
+  };
+  const auto onFailed = [](const std::string& name, Framework::LoadResourceStatus status, const std::string& error,
+                           const Value&) {
+    if (status == Framework::LoadResourceStatus::NotExist) {
+      Log::Info("Login asset not exist, skip preload: " + name);
+    } else {
+      Log::Warning("Failed to preload login asset: {}, status: {}, error: {}", name, EnumName(status), error);
+    }
+    s_LoginAssetPreloaded = true;
+  };
+  GameMain::Resource->LoadAsset(s_LoginAssetName, 100, {onLoaded, onFailed});
+}
+
+void LoadingManager::ShowLoadingScene(bool needUpdateResources, Action callback) {
+  m_NeedUpdateResources = needUpdateResources;
+  Initialize();
+  if (s_LoginId > 0) return;
+  const auto userData = std::make_shared<LoginUserData>(LoginUserData{needUpdateResources, false});
+  s_LoginId = ZuviUIManager::Instance()->OpenUIForm(Engine::Utils::GetUIAsset(kLoginForm), Group::Landing,
+                                                    kLoginFormPriority, Value(userData));
+  s_LoginCallback = std::move(callback);
+}
+
+void LoadingManager::CloseLoadingScene() {
+  if (GameMain::Builtin) GameMain::Builtin->CloseUI();
+  if (s_LoginId == 0) return;
+  const auto ui = ZuviUIManager::Instance();
+  if (ui->HasUIForm(s_LoginId)) ui->CloseUIForm(s_LoginId);
+  s_LoginId = 0;
+}
+
+void LoadingManager::OnRestart() {
+  HideLoading();
+  CloseLoadingScene();
+  Instance()->Clear();
+  s_LoadingId = s_LoginId = 0;
+  s_Initialized = s_Showing = false;
+  s_UIForm = nullptr;
+  s_LoginCallback = nullptr;
+  // The events outlive the restart, but the scripts that listened are gone: their next run subscribes anew.
+  const auto fromScripts = [](const auto& handler) { return bool(Lua::FunctionOf(handler)); };
+  OnLoadingStageChanged().RemoveIf(fromScripts);
+  OnLoadingCompleted().RemoveIf(fromScripts);
+}
+
+void LoadingManager::OnOpenUIFormSuccess(const Framework::OpenUIFormSuccessEventArgs& event) {
+  if (event.serialId == s_LoadingId) {
+    s_UIForm = event.uiForm;
+    if (s_UIForm) s_UIForm->GetGameObject()->SetActive(s_Showing);
+  } else if (event.serialId == s_LoginId) {
+    CallLoginCallback();
+  }
+}
+
+void LoadingManager::OnOpenUIFormFailure(const Framework::OpenUIFormFailureEventArgs& event) {
+  if (event.serialId != s_LoginId || s_LoginId == 0) return;
+  const auto userData = std::make_shared<LoginUserData>(LoginUserData{m_NeedUpdateResources, true});
+  if (GameMain::Builtin) GameMain::Builtin->OpenUI(Value(userData));
+  CallLoginCallback();
+}
+
+void LoadingManager::CallLoginCallback() {
+  // Taken out first: the callback may open the next screen.
+  if (const Action callback = std::exchange(s_LoginCallback, nullptr)) callback();
+}
+
 Event<LoadingManager::StagePtr>& LoadingManager::OnLoadingStageChanged() {
   return Immortal<Event<StagePtr>, LoadingManager>();
 }
@@ -151,6 +296,14 @@ REFLECT(LoadingManager, type) {
   type.Method("Update", &Self::Update);
   type.Property("UpdateTotalCompressedLength", &Self::UpdateTotalCompressedLength,
                 &Self::SetUpdateTotalCompressedLength);
+  type.Static("Initialize", &Self::Initialize);
+  type.Static("ShowLoading", &Self::ShowLoading);
+  type.Static("HideLoading", &Self::HideLoading);
+  type.Static("PreloadLoginAsset", &Self::PreloadLoginAsset);
+  type.Static("IsLoginAssetPreloaded", &Self::IsLoginAssetPreloaded);
+  type.Static("ShowLoadingScene", &Self::ShowLoadingScene, Defaults(false, Action()));
+  type.Static("CloseLoadingScene", &Self::CloseLoadingScene);
+  type.Static("OnRestart", &Self::OnRestart);
   type.StaticProperty("OnLoadingStageChanged", &Self::OnLoadingStageChanged);
   type.StaticProperty("OnLoadingCompleted", &Self::OnLoadingCompleted);
 }

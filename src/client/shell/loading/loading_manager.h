@@ -10,13 +10,10 @@
 #include "runtime/core/handle.h"
 
 namespace Framework {
-class EventArgs;
+struct OpenUIFormFailureEventArgs;
+struct OpenUIFormSuccessEventArgs;
 class UIForm;
 }  // namespace Framework
-
-namespace Runtime {
-class Value;
-}
 
 namespace GamePlay {
 
@@ -70,7 +67,8 @@ class LoadingManager final : public Engine::Singleton<LoadingManager> {
   static void HideLoading();
   static void PreloadLoginAsset();
   static bool IsLoginAssetPreloaded() { return s_LoginAssetPreloaded; }
-  // Opens the login screen once; the callback comes when it is open, or the built-in one stands in for it.
+  // Opens the login screen once; the callback comes when it is open, or the built-in one stands in for it. A second
+  // call while it is there drops its callback.
   static void ShowLoadingScene(bool needUpdateResources = false, Runtime::Action callback = nullptr);
   static void CloseLoadingScene();
   static void OnRestart();
@@ -82,11 +80,14 @@ class LoadingManager final : public Engine::Singleton<LoadingManager> {
   friend Singleton;
   LoadingManager() = default;
 
-  static void OnOpenUIFormSuccess(const Runtime::Value& sender, const std::shared_ptr<Framework::EventArgs>& args);
-  static void OnOpenUIFormFailure(const Runtime::Value& sender, const std::shared_ptr<Framework::EventArgs>& args);
+  static void OnOpenUIFormSuccess(const Framework::OpenUIFormSuccessEventArgs& event);
+  static void OnOpenUIFormFailure(const Framework::OpenUIFormFailureEventArgs& event);
+  // The overlay's form, looked up again when it is unknown or stale.
   static Runtime::Handle<Framework::UIForm> LoadingForm();
   static void ActivateLoading(Framework::UIForm& form);
+  // Above an open blur popup, else back in its own group.
   static void OrderLoading(Framework::UIForm& form);
+  static void CallLoginCallback();
 
   std::vector<StagePtr> m_Stages;
   std::map<LoadingType, StagePtr> m_StageDict;

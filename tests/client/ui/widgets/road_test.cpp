@@ -74,6 +74,7 @@ Assets RoadAssets() {
 class RoadTest : public FormsTest {
  protected:
   RoadTest() : FormsTest(RoadAssets()) {
+    AddPopupBlur();
     GameObject::Make("events")->AddComponent<EventSystem>();
     host.app.Spawn(R"({"name": "Sound", "components": [{"type": "SoundComponent",
         "m_AudioMixer": {"asset": "Assets/Main/Audio/Game.mixer"},
