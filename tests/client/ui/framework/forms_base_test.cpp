@@ -1,3 +1,4 @@
+#include "client/services/rendering/gaussian_blur_feature.h"
 #include "client/services/touch/long_pressable.h"
 #include "client/ui/framework/forms/ui_group_helper.h"
 #include "client/ui/framework/forms/ui_manager.h"
@@ -97,6 +98,7 @@ TEST_F(FormBaseTest, AFormOpenedOverABlurPopupJoinsItUntilThePopupCloses) {
   const int popup = OpenAndSettle("Test/popup");
   EXPECT_EQ(Logic(popup)->GetTransform()->Parent(), popupRoot->GetTransform());
   EXPECT_TRUE(UIFormBase::HasPopUp() && popupCamera->IsEnabled());
+  EXPECT_TRUE(Engine::GaussianBlurFeature::Instance()->IsRuntimeEnabled());
   const int joined = OpenAndSettle("Test/page");
   EXPECT_EQ(Logic(joined)->GetTransform()->Parent(), popupRoot->GetTransform());
   EXPECT_TRUE(Logic(joined)->IsInPopUp());
@@ -114,6 +116,7 @@ TEST_F(FormBaseTest, AFormOpenedOverABlurPopupJoinsItUntilThePopupCloses) {
   EXPECT_EQ(Logic(rejoined)->GetTransform()->Parent(), Layer("Normal"));
   EXPECT_TRUE(popupRoot->GetTransform()->Children().empty());
   EXPECT_FALSE(UIFormBase::HasPopUp() || popupCamera->IsEnabled());
+  EXPECT_FALSE(Engine::GaussianBlurFeature::Instance()->IsRuntimeEnabled());
   EXPECT_THAT(UIFormBase::BlurStack(), ElementsAre());
 }
 

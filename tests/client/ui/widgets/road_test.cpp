@@ -1,3 +1,4 @@
+#include "client/services/rendering/gaussian_blur_feature.h"
 #include "client/services/rendering/ui_blur_component.h"
 #include "client/shell/game_main.h"
 #include "client/ui/framework/forms/lua_ui_form.h"
@@ -103,6 +104,7 @@ TEST_F(RoadTest, ATapOnAButtonSoundsAndOpensAScriptedFormWithItsMaskBlurAndClip)
   ASSERT_TRUE(mask);
   EXPECT_TRUE(mask->GetGameObject()->GetComponent<Engine::UISafeAreaAdapter>());
   EXPECT_TRUE(popupCamera->IsEnabled());
+  EXPECT_TRUE(GamePlay::GameMain::UIBlur && Engine::GaussianBlurFeature::Instance()->IsRuntimeEnabled());
   EXPECT_EQ(form->GetTransform()->Parent(), popupRoot->GetTransform());
   EXPECT_TRUE(form->GetComponent<ClipPlayer>()->IsPlaying("popup_open"));
 

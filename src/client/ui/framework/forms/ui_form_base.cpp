@@ -8,6 +8,7 @@
 #include "client/services/sound/sound.h"
 #include "client/services/touch/long_pressable.h"
 #include "client/shell/component_manager.h"
+#include "client/shell/game_main.h"
 #include "client/ui/framework/forms/ui_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "client/ui/framework/widgets/ui_safe_area_adapter.h"
@@ -38,8 +39,10 @@ Handle<Framework::UIComponent> UIComponent() {
   return s_UIComponent;
 }
 
+// The popup blur of the GameMain slot; until start-up has filled the slots, the one that the scene holds.
 void EnableBlur(bool enable) {
   static Handle<UIBlurComponent> s_UIBlur;
+  if (GamePlay::GameMain::UIBlur) s_UIBlur = GamePlay::GameMain::UIBlur.Get();
   if (!s_UIBlur) s_UIBlur = ComponentManager::GetComponent<UIBlurComponent>();
   // The base never blurs world cameras away.
   if (s_UIBlur) s_UIBlur->Enable(enable, false);
