@@ -118,8 +118,41 @@ def make_sample_sheet():
             ("sora", 256, 0, figure(256, hair=0.2, tilt=0.12)),
             ("glow", 128, 0, lambda x, y: (math.hypot(x, y) - 36) / 52),
             ("spinner", 96, 0, outline(disc(44), 9)),
+            ("menu", 48, 0, lambda x, y: min(stroke([(-14, row), (14, row)], 4.5)(x, y) for row in (-10, 0, 10))),
+            ("notice", 48, 0, lambda x, y: min(outline(disc(21), 4)(x, y), stroke([(0, 10), (0, -1)], 5)(x, y),
+                                               disc(3)(x, y + 10))),
         ],
     )
+
+
+def make_common_atlases():
+    """The atlases that every screen may use: panels and frames, and small marks."""
+    common = CONTENT / "Assets/Main/SpriteAtlas/Common"
+    save_sheet(
+        common / "Common.png",
+        [
+            ("panel", 48, 20, rounded_square(48, 16)),
+            ("frame", 48, 20, outline(rounded_square(48, 16), 2)),
+            ("button", 64, 28, rounded_square(64, 28)),
+            ("close", 40, 0, lambda x, y: min(stroke([(-10, -10), (10, 10)], 4)(x, y), stroke([(-10, 10), (10, -10)], 4)(x, y))),
+            ("back", 40, 0, stroke([(6, 12), (-6, 0), (6, -12)], 4.5)),
+            ("dot", 16, 0, disc(6)),
+        ],
+    )
+    save_sheet(common / "CommonCard.png", [("card", 96, 24, rounded_square(96, 20)), ("star", 40, 0, star(18, 8))])
+    save_sheet(common / "Commonnew2.png", [("badge", 32, 0, disc(14)), ("ring", 32, 0, outline(disc(14), 3))])
+
+
+def star(outer, inner):
+    """Five points."""
+
+    def distance(x, y):
+        angle = math.atan2(x, y) % (2 * math.pi / 5) - math.pi / 5
+        radius = math.hypot(x, y)
+        limit = inner + (outer - inner) * (1 - abs(angle) / (math.pi / 5))
+        return radius - limit
+
+    return distance
 
 
 def lighthouse(side):
@@ -283,5 +316,6 @@ def make_game_spec():
 if __name__ == "__main__":
     make_shapes()
     make_sample_sheet()
+    make_common_atlases()
     make_sounds()
     make_game_spec()

@@ -163,7 +163,8 @@ TEST_F(LoginScreenTest, ATapThatCannotReachTheScriptsLeavesThePromptForTheNext) 
   TapStart();
   EXPECT_FALSE(prompt->IsWaitingResponse());
   EXPECT_TRUE(Shown(prompt));
-  EXPECT_THAT(app.TakeErrors(), testing::ElementsAre(testing::HasSubstr("the scripts cannot be asked to log in")));
+  // The red dots, too, find no scripts yet.
+  EXPECT_THAT(app.TakeErrors(), testing::Contains(testing::HasSubstr("the scripts cannot be asked to log in")));
 
   StartScripts();
   GameMain::Lua->GetLuaEnv()->DoString("function LuaManager:StartLogin() error('no login today') end");
@@ -176,9 +177,9 @@ TEST_F(LoginScreenTest, ATapThatCannotReachTheScriptsLeavesThePromptForTheNext) 
 TEST_F(LoginScreenTest, TapsOnTheTopButtonsAndAnUntickedAgreementSendNoLogin) {
   StartScripts();
   const auto prompt = Prompt()->LoginGroup().As<UILogin_LoginGroup>();
-  Tap(app, {136, 1412});
+  Tap(app, {92, 1404});
   Settle();
-  Tap(app, {614, 1412});
+  Tap(app, {658, 1404});
   Settle();
   EXPECT_FALSE(prompt->IsWaitingResponse());
   // The sample has neither form.
