@@ -44,6 +44,8 @@ REFLECT(LuaEnumSelector, type) {
   type.Saved("Name", &LuaEnumSelector::Name);
 }
 
+REFLECT(LuaEnumAttribute, type) { type.ReadOnly("EnumName", &LuaEnumAttribute::EnumName); }
+
 REFLECT(LuaEnumSelectorList, type) {
   type.Saved("m_EnumName", &LuaEnumSelectorList::m_EnumName);
   type.Saved("m_Types", &LuaEnumSelectorList::m_Types);

@@ -6,8 +6,16 @@
 #include <vector>
 
 #include "runtime/core/object.h"
+#include "runtime/reflect/type.h"
 
 namespace Engine {
+
+// On a saved LuaEnumSelectorList: the scripts' enumeration whose values the inspector offers.
+struct LuaEnumAttribute final : Runtime::PropertyAttribute {
+  explicit LuaEnumAttribute(std::string enumName) : EnumName(std::move(enumName)) {}
+
+  std::string EnumName;
+};
 
 // One value of an enumeration that only the scripts know.
 struct LuaEnumSelector {

@@ -131,6 +131,15 @@ REFLECT(Vector2Int, type) {
   type.Operator("__tostring", [](Vector2Int v) { return fmt::format("({}, {})", v.x, v.y); });
 }
 
+REFLECT(Vector3Int, type) {
+  DescribeEquality(type);
+  type.SavedAndField("x", &Vector3Int::x);
+  type.SavedAndField("y", &Vector3Int::y);
+  type.SavedAndField("z", &Vector3Int::z);
+  type.Factory([](int x, int y, int z) { return Vector3Int{x, y, z}; }, Defaults(0, 0, 0));
+  type.Operator("__tostring", [](Vector3Int v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); });
+}
+
 REFLECT(Quaternion, type) {
   DescribeEquality(type);
   type.SavedAndField("x", &Quaternion::x);

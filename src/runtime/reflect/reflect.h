@@ -108,10 +108,14 @@ class Descriptor : public StaticDescriptor {
  public:
   Descriptor() : StaticDescriptor(TypeOf<T>()) {}
 
-  // Set by templates, copied by cloning, animated by clips and carried by JSON. Scripts do not see it.
-  template <class Member, class Owner>
-  void Saved(std::string_view name, Member Owner::* member) {
-    m_Type.ownSaved.push_back({name, &kShapeOf<Member>, OffsetOf<Member>(member)});
+  // Set by templates, copied by cloning, animated by clips and carried by JSON. Scripts do not see it. Attributes, of
+  // classes derived from FieldAttribute, tell more of it.
+  template <class Member, class Owner, std::derived_from<FieldAttribute>... Attributes>
+  void Saved(std::string_view name, Member Owner::* member, Attributes... attributes) {
+    m_Type.ownSaved.push_back({name,
+                               &kShapeOf<Member>,
+                               OffsetOf<Member>(member),
+                               {std::make_shared<const Attributes>(std::move(attributes))...}});
   }
 
   // Read and written by scripts. Lists, maps, events and records with parts of their own are live; the rest is copied.

@@ -10,41 +10,42 @@ namespace {
 
 constexpr int kDeepestValue = 100;
 
-Json ToJson(const Value& value, int depth);
+Json ToJson(const Value& value, int depth, FieldKey key);
 
-Json ArrayToJson(const Value::Array& elements, int depth) {
+Json ArrayToJson(const Value::Array& elements, int depth, FieldKey key) {
   Json json = Json::array();
-  for (const Value& element : elements) json.push_back(ToJson(element, depth + 1));
+  for (const Value& element : elements) json.push_back(ToJson(element, depth + 1, key));
   return json;
 }
 
-Json InstanceToJson(const Instance& instance, int depth) {
+Json InstanceToJson(const Instance& instance, int depth, FieldKey key) {
   if (!instance.IsAlive()) return nullptr;
-  if (const auto* elements = instance.As<Value::Array>()) return ArrayToJson(*elements, depth);
+  if (const auto* elements = instance.As<Value::Array>()) return ArrayToJson(*elements, depth, key);
 
   Json json = Json::object();
   if (const auto* members = instance.As<ValueMap>()) {
-    for (const auto& [key, member] : *members) json[key] = ToJson(member, depth + 1);
+    for (const auto& [name, member] : *members) json[name] = ToJson(member, depth + 1, key);
     return json;
   }
   for (const SavedField& field : instance.type->SavedFields()) {
-    json[std::string(field.name)] = ToJson(field.shape->get(field.In(instance.pointer)), depth + 1);
+    json[std::string(key ? key(field) : field.name)] =
+        ToJson(field.shape->get(field.In(instance.pointer)), depth + 1, key);
   }
   return json;
 }
 
 // A table whose keys are 1 to n is a list. The members of any other are sorted, since Lua keeps them in no order.
-Json TableToJson(const Lua::Table& table, int depth) {
+Json TableToJson(const Lua::Table& table, int depth, FieldKey key) {
   const auto entries = table.Entries();
   const Value::Array sequence = table.Sequence();
-  if (!entries.empty() && entries.size() == sequence.size()) return ArrayToJson(sequence, depth);
+  if (!entries.empty() && entries.size() == sequence.size()) return ArrayToJson(sequence, depth, key);
 
   auto members = std::make_shared<ValueMap>();
   for (const auto& [key, member] : entries) members->emplace(key.ToString(), member);
-  return InstanceToJson(Instance::Of(members), depth);
+  return InstanceToJson(Instance::Of(members), depth, key);
 }
 
-Json ToJson(const Value& value, int depth) {
+Json ToJson(const Value& value, int depth, FieldKey key) {
   if (depth > kDeepestValue) throw Error("The value is nested too deeply for JSON, or contains itself.");
   if (const auto* flag = value.If<bool>()) return *flag;
   if (value.If<int32_t>() || value.If<int64_t>()) return *value.AsInteger();
@@ -52,9 +53,9 @@ Json ToJson(const Value& value, int depth) {
   if (const auto* number = value.If<float>()) return Parse<double>(FormatNumber(*number)).value_or(*number);
   if (const auto* number = value.If<double>()) return *number;
   if (const auto* text = value.If<std::string>()) return *text;
-  if (const auto* elements = value.If<Value::Array>()) return ArrayToJson(*elements, depth);
-  if (const auto* instance = value.If<Instance>()) return InstanceToJson(*instance, depth);
-  if (const Lua::Table table = value.AsTable()) return TableToJson(table, depth);
+  if (const auto* elements = value.If<Value::Array>()) return ArrayToJson(*elements, depth, key);
+  if (const auto* instance = value.If<Instance>()) return InstanceToJson(*instance, depth, key);
+  if (const Lua::Table table = value.AsTable()) return TableToJson(table, depth, key);
   if (!value.IsNothing()) throw Error("JSON cannot hold a {}.", value.ToString());
   return nullptr;
 }
@@ -62,6 +63,13 @@ Json ToJson(const Value& value, int depth) {
 const SavedField* FindInAnyCase(const Type& type, std::string_view name) {
   for (const SavedField& field : type.SavedFields()) {
     if (EqualsIgnoreCase(field.name, name)) return &field;
+  }
+  return nullptr;
+}
+
+const SavedField* FindByKey(const Type& type, std::string_view name, FieldKey key, bool anyCase) {
+  for (const SavedField& field : type.SavedFields()) {
+    if (anyCase ? EqualsIgnoreCase(key(field), name) : key(field) == name) return &field;
   }
   return nullptr;
 }
@@ -90,9 +98,9 @@ void ReadRecord(const Type& type, void* record, const JsonNode& node, ReadContex
 }
 
 void ReadField(const Type& type, void* record, std::string_view name, const JsonNode& node, ReadContext& context) {
-  const SavedField* field = type.FindSaved(name);
+  const SavedField* field = context.key ? FindByKey(type, name, context.key, false) : type.FindSaved(name);
   if (context.lenient) {
-    if (!field) field = FindInAnyCase(type, name);
+    if (!field) field = context.key ? FindByKey(type, name, context.key, true) : FindInAnyCase(type, name);
     if (!field || node.IsNull()) return;
   }
   if (!field) node.Fail(fmt::format("{} has no field \"{}\"", type.ShortName(), name));
@@ -120,7 +128,7 @@ std::optional<SavedField> FindSavedPath(const Type& type, std::string_view path)
   return inner;
 }
 
-Json ToJson(const Value& value) { return ToJson(value, 0); }
+Json ToJson(const Value& value, FieldKey key) { return ToJson(value, 0, key); }
 
 Value ToValue(const Json& json) {
   if (json.is_boolean()) return json.get<bool>();

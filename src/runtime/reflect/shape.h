@@ -13,6 +13,9 @@
 // How saved fields are read from JSON, copied into a clone, animated and written back out.
 namespace Runtime {
 
+// The key under which a field stands in a JSON document. Without one, it is the field's name.
+using FieldKey = std::string_view (*)(const SavedField& field);
+
 struct ReadContext {
   virtual ~ReadContext() = default;
 
@@ -21,6 +24,7 @@ struct ReadContext {
 
   // For documents from outside: unknown members and nulls are skipped, and names match in any case.
   bool lenient = false;
+  FieldKey key = nullptr;
 };
 
 // From the originals inside a cloned tree to their copies. A reference to anything else is kept.
@@ -49,7 +53,7 @@ int64_t ReadEnum(const Type& type, const JsonNode& node);
 std::optional<SavedField> FindSavedPath(const Type& type, std::string_view path);
 
 // A record gives its saved fields, a Lua table its entries. Throws on a cycle and on what JSON cannot hold.
-Json ToJson(const Value& value);
+Json ToJson(const Value& value, FieldKey key = nullptr);
 // An object becomes a shared ValueMap.
 Value ToValue(const Json& json);
 

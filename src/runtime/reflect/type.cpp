@@ -123,7 +123,7 @@ const std::vector<SavedField>& Type::SavedFields() const {
     m_SavedFields.emplace();
     for (const Ancestor& ancestor : ancestors | std::views::reverse) {
       for (const SavedField& field : ancestor.type->ownSaved) {
-        m_SavedFields->push_back({field.name, field.shape, ancestor.offset + field.offset});
+        m_SavedFields->push_back({field.name, field.shape, ancestor.offset + field.offset, field.attributes});
       }
     }
   }

@@ -19,14 +19,31 @@ struct Exports;
 struct ContainerAccess;
 }  // namespace Lua
 
+// What a descriptor says of a saved field beyond its name and type, for tools and writers that look for it.
+struct FieldAttribute {
+  virtual ~FieldAttribute() = default;
+};
+
+// An attribute for the editor's inspector. Nothing at run time reads one.
+struct PropertyAttribute : FieldAttribute {};
+
 // A data member that templates set, clones copy, clips animate and JSON carries.
 struct SavedField {
   std::string_view name;
   const Shape* shape;
   ptrdiff_t offset;
+  std::vector<std::shared_ptr<const FieldAttribute>> attributes;
 
   void* In(void* record) const { return static_cast<std::byte*>(record) + offset; }
   const void* In(const void* record) const { return static_cast<const std::byte*>(record) + offset; }
+  // The first of that class, or null.
+  template <class Attribute>
+  const Attribute* Find() const {
+    for (const auto& attribute : attributes) {
+      if (const auto* found = dynamic_cast<const Attribute*>(attribute.get())) return found;
+    }
+    return nullptr;
+  }
 };
 
 // What is known of one C++ type at run time. Every type has one; a descriptor (reflect.h) fills it in and gives it a

@@ -79,8 +79,7 @@ void QueueCameraPasses(const Camera& camera, RenderPasses& passes) {
   const CameraPasses& own = Immortal<CameraPasses>();
   if (camera.RequiresDepthTexture()) passes.push_back(own.depth);
   if (camera.RequiresColorTexture()) passes.push_back(own.color);
-  if (camera.GetAntialiasing() != Antialiasing::None && Quality::Current().antialiases)
-    passes.push_back(own.antialiasing);
+  if (camera.GetAntialiasing() != Antialiasing::None && Quality::AntiAliases()) passes.push_back(own.antialiasing);
 }
 
 }  // namespace Runtime

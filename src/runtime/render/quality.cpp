@@ -12,6 +12,7 @@ constexpr Quality::Profile kProfiles[Quality::kLevelCount] = {
     {.name = "High", .skippedMipmaps = 0, .blendsMipmaps = true, .antialiases = true}};
 
 int s_Level = Quality::kLevelCount - 1;
+int s_AntiAliasing = 2;
 
 }  // namespace
 
@@ -24,9 +25,17 @@ void Quality::SetLevel(int level) {
 
 const Quality::Profile& Quality::Current() { return kProfiles[s_Level]; }
 
+int Quality::AntiAliasing() { return s_AntiAliasing; }
+
+void Quality::SetAntiAliasing(int samples) {
+  samples = std::max(samples, 0);
+  if (std::exchange(s_AntiAliasing, samples) != samples) RenderPipeline::RebuildFeatures();
+}
+
 REFLECT(Quality, type) {
   type.StaticProperty("Level", &Quality::Level, &Quality::SetLevel);
   type.StaticProperty("Name", [] { return Quality::Current().name; });
+  type.StaticProperty("AntiAliasing", &Quality::AntiAliasing, &Quality::SetAntiAliasing);
 }
 
 }  // namespace Runtime

@@ -20,6 +20,12 @@ class Quality {
   // Clamps the level. A change rebuilds the render features.
   static void SetLevel(int level);
   static const Profile& Current();
+
+  // Samples of anti-aliasing that the application asks for; 0 or 1 turn it off at every level. It starts at 2.
+  static int AntiAliasing();
+  static void SetAntiAliasing(int samples);
+  // Whether the cameras that ask for anti-aliasing get it.
+  static bool AntiAliases() { return Current().antialiases && AntiAliasing() > 1; }
 };
 
 }  // namespace Runtime

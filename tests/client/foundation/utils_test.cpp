@@ -1,14 +1,28 @@
 #include "client/foundation/effects/curve_controlled_effect.h"
 #include "client/foundation/effects/rotate_object.h"
 #include "client/foundation/event_util.h"
+#include "client/foundation/field_attributes.h"
 #include "client/foundation/utils/texts.h"
 #include "client/foundation/zwsp_line_break_util.h"
 #include "runtime/os/clipboard.h"
+#include "runtime/reflect/reflect.h"
 #include "runtime/scene/transform.h"
 #include "runtime/toolkit/events/event_system.h"
 #include "tests/framework/framework_test.h"
 
 namespace Engine {
+
+// A map skin's document in small: two of its keys differ from the field names.
+struct ZoneSkin {
+  std::string Name;
+  int Id = 0;
+};
+struct SkinConfig {
+  int MapId = 0;
+  std::string Note;
+  std::vector<ZoneSkin> Zones;
+};
+
 namespace {
 
 using namespace Runtime;
@@ -33,6 +47,39 @@ TEST_F(UtilsTest, NumbersKeepTheirKindAndTheirQuirks) {
       "math.abs(Utils.GetAngle(3, 4) - 36.86) < 1e-4 and Utils.GetAngle(R.Vector3(0, 5, 1)) == 0",
       "Utils.GetAngle(R.Vector2(-1, 0)) == 270 and not Utils.Equal(math.huge, math.huge)",
   });
+}
+
+TEST_F(UtilsTest, CellsConvertThroughTheirGridLayout) {
+  app.Lua().DoString(R"(
+    Coord = Utils.Coord
+    local map = R.GameObject("map")
+    map.Transform.Position = R.Vector3(10, 0, 0)
+    grid = map:AddComponent(R.GridLayout)
+    grid.CellSize = R.Vector3(2, 1, 0)
+    iso = R.GameObject("iso"):AddComponent(R.GridLayout)
+    iso.CellSize, iso.Layout = R.Vector3(2, 1, 1), R.CellLayout.Isometric
+    camera = R.GameObject("camera"):AddComponent(R.Camera)
+    camera.Transform.Position, camera.Orthographic, camera.OrthographicSize = R.Vector3(0, 0, -10), true, 20
+    hero = R.GameObject("hero"))");
+  Expect({
+      "Coord.CellToWorld(grid, R.Vector3Int(1, 2, 0)) == R.Vector3(12, 2, 0)",
+      "Coord.CellToWorld(grid, R.Vector3(1, 2, 0)) == Coord.CellToWorld(grid, R.Vector3Int(1, 2, 0))",
+      "Coord.WorldToCell(grid, R.Vector3(13.9, -0.5, 0)) == R.Vector3Int(1, -1, 0)",
+      "Coord.WorldToCellInterpolated(grid, R.Vector3(13, 0.5, 0)) == R.Vector3(1.5, 0.5, 0)",
+      "Coord.LocalToCell(grid, R.Vector3(3.5, 0.5, 0)) == R.Vector3(1, 0, 0)",
+      "Coord.CellToLocal(iso, R.Vector3Int(1, 0, 0)) == R.Vector3(1, 0.5, 0)",
+      "Coord.CellToLocal(iso, R.Vector3(0.5, 0.5, 0)) == R.Vector3(0, 0.5, 0)",
+      "Coord.LocalToCell(iso, R.Vector3(0, 0.75, 0)) == R.Vector3(0, 0, 0)",
+      "Coord.LocalToWorld(grid, R.Vector3(1, 1, 1)) == R.Vector3(11, 1, 1)",
+      "Coord.ScreenToCell(grid, camera, Coord.CellToScreen(grid, camera, R.Vector3(2.5, 1.5, 0))) == "
+      "R.Vector3Int(2, 1, 0)",
+      "Coord.ScreenToCell(grid, camera, Coord.CellToScreen(grid, camera, R.Vector3Int(3, 1, 0)) + R.Vector2(1, 1)) == "
+      "R.Vector3Int(3, 1, 0)",
+  });
+  app.Lua().DoString(
+      "Utils.SetPosition(hero, grid, 1, 2) Utils.SetPosition(nil, grid, 5, 5) "
+      "Utils.SetPosition(hero, nil, 5, 5)");
+  Expect({"hero.Transform.Position == R.Vector3(13, 2.5, 0)"});
 }
 
 TEST_F(UtilsTest, DelaysAndTimersRunOnTheBaseComponent) {
@@ -139,5 +186,36 @@ TEST(ZwspLineBreakUtilTest, RunsOfTextBecomeUnbreakable) {
     EXPECT_EQ(ZwspLineBreakUtil::PrepareForMeshText(spell(text)), spell(expected));
 }
 
+TEST(UtilsJsonTest, KeysOfAttributedFieldsAreRenamedAtAnyDepthAndValuesNever) {
+  auto config = std::make_shared<SkinConfig>(SkinConfig{.MapId = 4, .Note = "MapId", .Zones = {{"Id", 2}}});
+  const std::string json = Utils::Json::ToJson(config);
+  EXPECT_EQ(json, R"({"mapId":4,"Note":"MapId","zones":[{"name":"Id","id":2}]})");
+  const auto back = Utils::Json::ToObject<SkinConfig>(json);
+  EXPECT_EQ(back.MapId, 4);
+  EXPECT_EQ(back.Note, "MapId");
+  ASSERT_EQ(back.Zones.size(), 1u);
+  EXPECT_EQ(back.Zones[0].Name, "Id");
+  EXPECT_EQ(back.Zones[0].Id, 2);
+
+  const SavedField* note = TypeOf<SkinConfig>().FindSaved("Note");
+  const auto* property = note->Find<GamePlay::SetPropertyAttribute>();
+  ASSERT_TRUE(property);
+  EXPECT_EQ(property->PropertyType, GamePlay::SetPropertyAttribute::EType::RangeFloat);
+  EXPECT_EQ(property->FMax, 2);
+  EXPECT_FALSE(note->Find<GamePlay::JsonPropertyAttribute>());
+}
+
 }  // namespace
+
+REFLECT(ZoneSkin, type) {
+  type.Saved("Name", &ZoneSkin::Name, GamePlay::JsonPropertyAttribute("name"));
+  type.Saved("Id", &ZoneSkin::Id, GamePlay::JsonPropertyAttribute("id"));
+}
+
+REFLECT(SkinConfig, type) {
+  type.Saved("MapId", &SkinConfig::MapId, GamePlay::JsonPropertyAttribute("mapId"));
+  type.Saved("Note", &SkinConfig::Note, GamePlay::SetPropertyAttribute("Note", 0.f, 2.f));
+  type.Saved("Zones", &SkinConfig::Zones, GamePlay::JsonPropertyAttribute("zones"));
+}
+
 }  // namespace Engine

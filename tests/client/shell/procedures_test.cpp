@@ -100,11 +100,12 @@ class ProceduresTest : public testing::Test {
 };
 
 TEST_F(ProceduresTest, TheLoginLeadsHomeWhoseFormsComeBackAfterABattle) {
-  EXPECT_EQ(LogIn(), "leave:Login home enter:Main open:home(Clone) ");
+  // Opening the home page shows the loading overlay, which later stages reuse.
+  EXPECT_EQ(LogIn(), "leave:Login home enter:Main open:home(Clone) open:ui_loading(Clone) ");
   EXPECT_EQ(Current(), "ProcedureMain");
 
   EXPECT_EQ(EnterBattle(7),
-            "leave:Main enter:BattleLoading open:ui_loading(Clone) entity:BattleEntity stage:7:x leave:BattleLoading "
+            "leave:Main enter:BattleLoading entity:BattleEntity stage:7:x leave:BattleLoading "
             "enter:Battle open:ui_battle(Clone) open:ui_battle_text(Clone) ");
   EXPECT_EQ(Current(), "ProcedureBattle");
   EXPECT_TRUE(GameMain::Scene->SceneIsLoaded("Assets/Main/Scenes/Arena.kiln"));
@@ -121,7 +122,7 @@ TEST_F(ProceduresTest, TheLoginLeadsHomeWhoseFormsComeBackAfterABattle) {
 
 TEST_F(ProceduresTest, ABattleWaitsForItsOwnSceneAndItsOwnEntity) {
   LogIn();
-  EXPECT_EQ(EnterBattle(0), "leave:Main enter:BattleLoading open:ui_loading(Clone) ");
+  EXPECT_EQ(EnterBattle(0), "leave:Main enter:BattleLoading ");
   EXPECT_THAT(host.app.TakeErrors(), testing::ElementsAre("BattleManager setup scene error. stage 0 is invalid."));
 
   Run(R"(Game.GameMain.Scene:LoadScene("Assets/Main/Scenes/Extra.kiln")

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 
+#include "client/foundation/field_attributes.h"
 #include "client/foundation/file_util.h"
+#include "client/foundation/utils/paths.h"
+#include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/ui/media/link_click_data.h"
 #include "runtime/os/clipboard.h"
 #include "runtime/os/url_opener.h"
 #include "runtime/reflect/reflect.h"
@@ -18,6 +22,8 @@ using GamePlay::GameEnums::ValuePrecision;
 using String::Texts;
 
 namespace {
+
+constexpr char kRelicTips[] = "CommonFunction/battle_card_linkTips";
 
 std::string GroupThousands(int64_t value) {
   std::string text = std::to_string(value);
@@ -126,7 +132,12 @@ std::string String::GetShortString(std::string_view text, int length) {
 
 // ---- Json ----
 
-std::string Json::ToJson(const Value& value) { return WriteJson(Runtime::ToJson(value)); }
+std::string_view Json::KeyOf(const SavedField& field) {
+  const auto* property = field.Find<GamePlay::JsonPropertyAttribute>();
+  return property ? std::string_view(property->JsonKey) : field.name;
+}
+
+std::string Json::ToJson(const Value& value) { return WriteJson(Runtime::ToJson(value, &KeyOf)); }
 
 std::string Json::EscapeJson(std::string_view text) {
   std::string escaped(text);
@@ -150,6 +161,11 @@ std::string Link::GetLinkContent(ELinkType type, std::string_view data, std::str
 std::string Link::GetLinkContent(ELinkType, std::string_view data, std::string_view color, std::string_view,
                                  std::string_view content) {
   return fmt::format("<color=#{}><u><link={}>{}</link></u></color>", color, data, content);
+}
+
+void Link::LinkClick(std::shared_ptr<LinkClickData> click) {
+  if (!click || click->linkType != ELinkType::Relic) return;
+  GamePlay::ZuviUIManager::Instance()->OpenUIForm(GetUIAsset(kRelicTips), "Normal", Value(std::move(click)), false);
 }
 
 void Link::LinkClick(ELinkType type, const std::string& data, Vector3 position) {

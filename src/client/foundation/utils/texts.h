@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,10 @@
 #include "runtime/reflect/shape.h"
 
 // The part of Utils that makes and takes apart texts.
+namespace Engine {
+struct LinkClickData;
+}  // namespace Engine
+
 namespace Engine::Utils {
 
 // A random 128-bit identifier, in Base64.
@@ -41,15 +46,18 @@ std::string GetShortString(std::string_view text, int length);
 
 }  // namespace String
 
-// A record's descriptor gives the key of each field, so keys are renamed at any depth and values never are. Unlike the
-// facade's, these throw.
+// A field with a JsonPropertyAttribute stands under its JsonKey. Keys are renamed at any depth, and values never are.
+// Unlike the facade's, these throw.
 namespace Json {
 
+// The attribute's key, or the field's name.
+std::string_view KeyOf(const Runtime::SavedField& field);
 std::string ToJson(const Runtime::Value& value);
 template <class T>
 T ToObject(std::string_view json) {
   Runtime::ReadContext context;
   context.lenient = true;
+  context.key = &KeyOf;
   return Runtime::FromJson<T>(Runtime::JsonNode::Parse(json, "JSON"), std::move(context));
 }
 // These two convert nothing.
@@ -69,6 +77,8 @@ std::string GetLinkContent(ELinkType type, std::string_view data, std::string_vi
 std::string GetLinkContent(ELinkType type, std::string_view data, std::string_view color, std::string_view content);
 std::string GetLinkContent(ELinkType type, std::string_view data, std::string_view color,
                            std::string_view underLineColor, std::string_view content);
+// A relic's link opens its tips; the others do nothing.
+void LinkClick(std::shared_ptr<LinkClickData> click);
 // Opens the address, or copies it.
 void LinkClick(ELinkType type, const std::string& data, Runtime::Vector3 position);
 

@@ -97,7 +97,7 @@ void ProcedureLaunch::ApplyLanguage() {
   GameMain::Setting->SetInt(key, language);
 }
 
-void ProcedureLaunch::FitUIGroupsToSafeArea() {
+void ProcedureLaunch::FitUIGroupsToSafeArea(bool andBuiltInRoot) {
   const auto [topPx, bottomPx] = GameMain::Platform->GetTopAndBottomPx();
   Engine::CameraManager::Instance()->ApplySafeAreaToCanvasScaler(topPx, bottomPx, 0, 0);
   const auto [top, bottom] = GameMain::Platform->GetTopAndBottom();
@@ -106,7 +106,7 @@ void ProcedureLaunch::FitUIGroupsToSafeArea() {
     if (!group || group->Name() == "Scene") continue;
     if (const auto helper = group->Helper().As<Engine::UIGroupHelper>()) Inset(helper->GetTransform(), top, bottom);
   }
-  if (GameMain::Builtin) Inset(GameMain::Builtin->BuiltInRoot(), top, bottom);
+  if (andBuiltInRoot && GameMain::Builtin) Inset(GameMain::Builtin->BuiltInRoot(), top, bottom);
 }
 
 void ProcedureLaunch::OnPostInitialize() {

@@ -13,7 +13,7 @@ class ProcedureLaunch final : public GameProcedure {
 
   // Also for the battle simulation's launch, which shares these steps.
   static void ApplyLanguage();
-  static void FitUIGroupsToSafeArea();
+  static void FitUIGroupsToSafeArea(bool andBuiltInRoot = true);
 
  private:
   REFLECTED(ProcedureLaunch);

@@ -199,7 +199,16 @@ TEST_F(ManagerTest, QuestionsAndRecordEdits) {
   EXPECT_EQ(std::get<1>(ui->TryGetProcedureStack(ProcedureType::Main))[0].UserData, Runtime::Value(8));
   EXPECT_FALSE(std::get<0>(ui->TryGetProcedureStack(ProcedureType::Battle)));
 
-  ZuviUIManager::ClearAll();
+  // A script's list gets the forms after what it holds.
+  const int loading = ui->OpenUIForm(Form("Test/page"), "Normal");
+  Lua("found = { 'kept' } ui:GetUIForms(page, found) ui:GetAllLoadingUIFormSerialIds(found)");
+  EXPECT_EQ(host.Evaluate(fmt::format("#found == 4 and found[1] == 'kept' and found[4] == {}", loading)),
+            Runtime::Value(true));
+
+  EXPECT_EQ(host.Evaluate("Host.GamePlay.GameMain.UI:IsProcedureTypeSystem('Guide') and not "
+                          "Host.GamePlay.ZuviUIManager.IsProcedureTypeSystem('system')"),
+            Runtime::Value(true));
+  Lua("ui:ClearAll()");
   host.app.Step();
   EXPECT_FALSE(ui);
   ui = ZuviUIManager::Instance();

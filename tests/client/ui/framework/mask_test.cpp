@@ -1,3 +1,4 @@
+#include "client/shell/game_main.h"
 #include "client/ui/framework/forms/mask_manager.h"
 #include "client/ui/framework/forms/ui_mask.h"
 #include "tests/client/ui/framework/forms_fixture.h"
@@ -27,6 +28,15 @@ class MaskTest : public FormsTest {
     bool done = false;
     MaskManager::PreloadMask([&done] { done = true; });
     host.app.StepUntil([&] { return done; });
+  }
+
+  // Two fades of 2 s and a wait of 0.1 s, the first fade half a second in.
+  void StartFadingOutAndIn() {
+    Preload();
+    MaskManager::FadeOut(2, Note("out"));
+    MaskManager::FadeIn(2, Note("in"));
+    MaskManager::Wait(0.1f, Note("waited"));
+    host.app.StepSeconds(0.5);
   }
 
   std::string notes;
@@ -112,11 +122,7 @@ TEST_F(MaskTest, SequencesReplaceTheQueueAfterTheCurrentStep) {
 }
 
 TEST_F(MaskTest, HidingOrClosingDuringAFadeLetsTheQueueGoOn) {
-  Preload();
-  MaskManager::FadeOut(2, Note("out"));
-  MaskManager::FadeIn(2, Note("in"));
-  MaskManager::Wait(0.1f, Note("waited"));
-  host.app.StepSeconds(0.5);
+  StartFadingOutAndIn();
   MaskManager::HideMask();
   host.app.Step();
   EXPECT_EQ(notes, "out ");
@@ -125,6 +131,27 @@ TEST_F(MaskTest, HidingOrClosingDuringAFadeLetsTheQueueGoOn) {
   host.app.StepSeconds(0.2);
   EXPECT_EQ(notes, "out in waited ");
   EXPECT_EQ(MaskManager::MaskId(), 0);
+  EXPECT_FALSE(MaskManager::IsExecutingSequence());
+
+  // A fade cut short while its mask still loads has completed: the opening does not complete it again.
+  MaskManager::DoFadeIn(1, Note("cut"));
+  MaskManager::HideMask();
+  EXPECT_EQ(notes, "out in waited cut ");
+  host.app.StepUntil([] { return bool(MaskManager::CurrentUIMask()); });
+  host.app.Step();
+  EXPECT_EQ(notes, "out in waited cut ");
+  EXPECT_FALSE(Shown());
+}
+
+TEST_F(MaskTest, AMaskFormClosedBehindTheManagersBackEndsItsFade) {
+  StartFadingOutAndIn();
+  ui->CloseAllLoadedUIForms();
+  host.app.Step(2);
+  EXPECT_EQ(notes, "out ");
+  // The fade-in opens a mask of its own, which goes before it has opened.
+  ui->CloseAllLoadingUIForms();
+  host.app.StepSeconds(0.2);
+  EXPECT_EQ(notes, "out in waited ");
   EXPECT_FALSE(MaskManager::IsExecutingSequence());
 }
 
@@ -143,6 +170,13 @@ TEST_F(MaskTest, ARestartStopsTheSequenceAndTheNextFadeOpensANewMask) {
   host.app.StepSeconds(1);
   EXPECT_EQ(notes, "in ");
   EXPECT_TRUE(host.app.TakeErrors().empty());
+
+  // The game's own restart resets it too.
+  MaskManager::Wait(5, Note("never"));
+  GamePlay::GameMain::Restart();
+  EXPECT_EQ(MaskManager::MaskId(), 0);
+  EXPECT_FALSE(MaskManager::IsExecutingSequence() || MaskManager::IsShowing() || MaskManager::CurrentUIMask());
+  EXPECT_EQ(MaskManager::QueuedCount(), 0u);
 }
 
 }  // namespace

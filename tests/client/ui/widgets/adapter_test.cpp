@@ -188,6 +188,11 @@ TEST_F(ScaleAndDragTest, TheWheelZoomsEvenWhenDraggingIsOff) {
   panel->SetDragEnabled(false);
   Testing::Perform(app, {WheelEvent{{0, 1}}});
   EXPECT_NEAR(Scale(), 1.01f, 1e-5);
+
+  // Crossed limits, as a layout may hold them, are taken lower one first.
+  panel->SetScaleLimits(3, 1);
+  Testing::Perform(app, {WheelEvent{{0, 1}}});
+  EXPECT_EQ(Scale(), 3);
 }
 
 TEST_F(ScaleAndDragTest, ADragMovesItAndTheParentHoldsASmallerOne) {

@@ -60,6 +60,10 @@ TEST_F(ChoiceTest, ATappedSwitchSoundsAndItsObjectsFollowItsState) {
   // With only its on object, the second switches neither.
   EXPECT_TRUE(Shown(row, "b/On"));
   EXPECT_THAT(UISounds(), ElementsAre("High"));
+
+  // A script that replays the click without pointer data still hears it.
+  app.Lua().DoString("a:OnPointerClick()");
+  EXPECT_THAT(UISounds(), ElementsAre("High"));
 }
 
 TEST_F(ChoiceTest, SwitchingOnTellsTheGroupWithOrWithoutNotice) {

@@ -190,11 +190,32 @@ TEST(RedDotInitTest, WithoutTheScriptsInitSaysSoAndMayBeCalledAgain) {
   ASSERT_TRUE(host.Start());
   redDots->Init();
   EXPECT_THAT(host.app.TakeErrors(), testing::ElementsAre("[RedDot] The Lua global RedDotManager is missing."));
+  host.lua->GetLuaEnv()->DoString("RedDotManager = 5");
+  redDots->Init();
+  EXPECT_THAT(host.app.TakeErrors(), testing::ElementsAre("[RedDot] The Lua global RedDotManager is missing."));
   host.lua->GetLuaEnv()->DoString("RedDotManager = { createRedDots = function() made = true end }");
   redDots->Init();
   redDots->Init();
   EXPECT_EQ(host.Evaluate("made"), Value(true));
   EXPECT_TRUE(host.app.TakeErrors().empty());
+}
+
+TEST(RedDotInitTest, ALogicMayHaveTheLogicsClearedWhileItUpdates) {
+  const auto redDots = GameObject::Make("RedDot")->AddComponent<RedDotComponent>();
+  Testing::LuaHost host{"editor"};
+  ASSERT_TRUE(host.Start());
+  host.lua->GetLuaEnv()->DoString(R"(
+    RedDots = Host.GamePlay.GameMain.RedDot
+    local function none() end
+    RedDots:CreateRedDot({ GetId = function() return 1 end, WillUpdate = function() return true end,
+                           WillShow = function() return false end, GetNumber = function() return 0 end, OnInit = none,
+                           OnUpdate = function()
+                             RedDotManager = { createRedDots = function() made = true end }
+                             RedDots:Init()
+                           end }))");
+  host.app.Step(2);
+  EXPECT_EQ(host.Evaluate("made"), Value(true));
+  EXPECT_EQ(redDots->GetRedDotLogic(1), nullptr);
 }
 
 }  // namespace

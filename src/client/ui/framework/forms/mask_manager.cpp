@@ -31,6 +31,8 @@ bool s_Showing = false;
 Action s_MaskCallback;
 // The callback is a fade's, which has not completed yet.
 bool s_FadePending = false;
+// The callback is a preload's, which has not run yet.
+bool s_PreloadPending = false;
 float s_CurrentDuration = -1;
 bool s_IsFadeIn = false;
 bool s_IsPreloaded = false;
@@ -79,6 +81,7 @@ void MaskManager::OnRestart() {
   s_Showing = false;
   s_MaskCallback = {};
   s_FadePending = false;
+  s_PreloadPending = false;
   s_CurrentDuration = -1;
   s_IsFadeIn = false;
   s_IsPreloaded = false;
@@ -144,12 +147,12 @@ Routine MaskManager::RunStep(MaskAction action) {
   const Action complete = [done] { *done = true; };
   switch (action.Type) {
     case MaskActionType::FadeIn:
-      DoFadeIn(action.Duration, complete);
-      co_await Wait::Until([done] { return *done; });
-      break;
     case MaskActionType::FadeOut:
-      DoFadeOut(action.Duration, complete);
-      co_await Wait::Until([done] { return *done; });
+      action.Type == MaskActionType::FadeIn ? DoFadeIn(action.Duration, complete)
+                                            : DoFadeOut(action.Duration, complete);
+      // A mask form that is closed behind the manager's back, as its colour changes or while it loads, ends its fade.
+      co_await Wait::Until([done] { return *done || !MaskFormExists(); });
+      if (!*done && s_FadePending && s_MaskCallback == complete) CompleteFade();
       break;
     case MaskActionType::Wait:
       co_await Runtime::Wait::Seconds(action.Duration > 0 ? action.Duration : 1);
@@ -182,6 +185,7 @@ void MaskManager::DoFadeIn(float duration, Action callback) {
   Initialize();
   s_MaskCallback = std::move(callback);
   s_FadePending = true;
+  s_PreloadPending = false;
   s_CurrentDuration = duration;
   s_IsFadeIn = true;
   if (MaskFormExists()) {
@@ -204,6 +208,7 @@ void MaskManager::DoFadeOut(float duration, Action callback) {
   if (!MaskFormExists()) return callback();
   s_MaskCallback = std::move(callback);
   s_FadePending = true;
+  s_PreloadPending = false;
   s_CurrentDuration = duration;
   s_IsFadeIn = false;
   EnsureMaskForm();
@@ -276,6 +281,7 @@ void MaskManager::PreloadMask(Action onComplete) {
   s_UIForm = nullptr;
   s_UIMask = nullptr;
   s_FadePending = false;
+  s_PreloadPending = true;
   s_MaskCallback = [onComplete = std::make_shared<Action>(std::move(onComplete))] {
     s_IsPreloaded = true;
     std::exchange(*onComplete, {})();
@@ -287,10 +293,11 @@ void MaskManager::PreloadMask(Action onComplete) {
 void MaskManager::OnOpenSuccess(const Framework::OpenUIFormSuccessEventArgs& event) {
   if (event.serialId != s_MaskId || s_MaskId == 0) return;
   EnsureMaskForm();
-  if (s_MaskCallback && !s_Showing) {
+  // A completion that has run already, as a hide or close cut its fade short, is not run again.
+  if ((s_FadePending || s_PreloadPending) && !s_Showing) {
     SetMaskActive(false);
     s_IsPreloaded = true;
-    s_FadePending = false;
+    s_FadePending = s_PreloadPending = false;
     std::exchange(s_MaskCallback, {})();
     return;
   }
@@ -302,8 +309,10 @@ void MaskManager::OnOpenSuccess(const Framework::OpenUIFormSuccessEventArgs& eve
 void MaskManager::OnOpenFailure(const Framework::OpenUIFormFailureEventArgs& event) {
   if (event.serialId != s_MaskId || s_MaskId == 0) return;
   Log::Error("Failed to open mask UI: {}", event.errorMessage);
-  s_FadePending = false;
-  std::exchange(s_MaskCallback, {})();
+  const bool pending = s_FadePending || s_PreloadPending;
+  s_FadePending = s_PreloadPending = false;
+  const Action callback = std::exchange(s_MaskCallback, {});
+  if (pending) callback();
 }
 
 // ---- Questions ----

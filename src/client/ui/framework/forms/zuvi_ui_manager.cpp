@@ -329,6 +329,18 @@ void ZuviUIManager::GetAllUIGroups(std::vector<Handle<Framework::UIGroup>>& resu
   std::ranges::copy(m_ZuviUI->GetAllUIGroups(), std::back_inserter(results));
 }
 
+void ZuviUIManager::GetUIForms(std::string_view asset, std::vector<Form>& results) const {
+  std::ranges::copy(m_ZuviUI->GetUIForms(asset), std::back_inserter(results));
+}
+
+void ZuviUIManager::GetAllLoadedUIForms(std::vector<Form>& results) const {
+  std::ranges::copy(m_ZuviUI->GetAllLoadedUIForms(), std::back_inserter(results));
+}
+
+void ZuviUIManager::GetAllLoadingUIFormSerialIds(std::vector<int>& results) const {
+  std::ranges::copy(m_ZuviUI->GetAllLoadingUIFormSerialIds(), std::back_inserter(results));
+}
+
 void ZuviUIManager::SetUIFormInstanceLocked(Form form, bool locked) const {
   m_ZuviUI->SetUIFormInstanceLocked(*form->GetGameObject(), locked);
 }
@@ -361,6 +373,17 @@ void ZuviUIManager::SetInstancePriority(int priority) const {
   SetPoolSetting(&Framework::ObjectPool::Settings::priority, priority);
 }
 
+namespace {
+
+// A script's list is a table, to which the items are added after those it holds.
+template <class Item>
+void AppendTo(const Lua::Table& results, const std::vector<Item>& items) {
+  int next = static_cast<int>(results.Sequence().size());
+  for (const Item& item : items) results.Set(++next, item);
+}
+
+}  // namespace
+
 REFLECT(ZuviUIData, type) {
   type.Field("Assest", &ZuviUIData::Assest);
   type.Field("SerialId", &ZuviUIData::SerialId);
@@ -378,6 +401,8 @@ REFLECT(ZuviUIManager, type) {
   using Stack = Self::Stack;
   type.Static("Instance", &Self::Instance);
   type.Static("ClearAll", &Self::ClearAll);
+  // Scripts also ask the manager itself, through GameMain.UI.
+  type.Method("ClearAll", [](const Self&) { Self::ClearAll(); });
   type.Constant("DefaultPriority", Self::DefaultPriority);
   type.Method("SetMainScene", &Self::SetMainScene);
   type.Method("SetShowLoading", &Self::SetShowLoading);
@@ -416,6 +441,8 @@ REFLECT(ZuviUIManager, type) {
   type.Method("GetProcedureType", Overloaded<>(&Self::GetProcedureType));
   type.Method("GetProcedureType", Overloaded<int>(&Self::GetProcedureType));
   type.Static("IsProcedureTypeSystem", &Self::IsProcedureTypeSystem);
+  type.Method("IsProcedureTypeSystem",
+              [](const Self&, std::string_view groupName) { return Self::IsProcedureTypeSystem(groupName); });
   type.Method("IsProcedureTypeBattle", &Self::IsProcedureTypeBattle);
   type.Method("IsAlreadyOpenUI", &Self::IsAlreadyOpenUI);
   type.Method("TryGetProcedureStack", &Self::TryGetProcedureStack);
@@ -435,16 +462,22 @@ REFLECT(ZuviUIManager, type) {
   type.Method("HasUIGroup", &Self::HasUIGroup);
   type.Method("GetUIGroup", &Self::GetUIGroup);
   type.Method("GetAllUIGroups", Overloaded<>(&Self::GetAllUIGroups));
-  type.Method("GetAllUIGroups", [](const Self& self, const Lua::Table& results) {
-    int next = static_cast<int>(results.Sequence().size());
-    for (const auto& group : self.GetAllUIGroups()) results.Set(++next, group);
-  });
+  type.Method("GetAllUIGroups",
+              [](const Self& self, const Lua::Table& results) { AppendTo(results, self.GetAllUIGroups()); });
   type.Method("AddUIGroup", &Self::AddUIGroup, Defaults(0));
   type.Method("GetUIForm", Overloaded<int>(&Self::GetUIForm));
   type.Method("GetUIForm", Overloaded<std::string_view>(&Self::GetUIForm));
-  type.Method("GetUIForms", &Self::GetUIForms);
-  type.Method("GetAllLoadedUIForms", &Self::GetAllLoadedUIForms);
-  type.Method("GetAllLoadingUIFormSerialIds", &Self::GetAllLoadingUIFormSerialIds);
+  type.Method("GetUIForms", Overloaded<std::string_view>(&Self::GetUIForms));
+  type.Method("GetUIForms", [](const Self& self, std::string_view asset, const Lua::Table& results) {
+    AppendTo(results, self.GetUIForms(asset));
+  });
+  type.Method("GetAllLoadedUIForms", Overloaded<>(&Self::GetAllLoadedUIForms));
+  type.Method("GetAllLoadedUIForms",
+              [](const Self& self, const Lua::Table& results) { AppendTo(results, self.GetAllLoadedUIForms()); });
+  type.Method("GetAllLoadingUIFormSerialIds", Overloaded<>(&Self::GetAllLoadingUIFormSerialIds));
+  type.Method("GetAllLoadingUIFormSerialIds", [](const Self& self, const Lua::Table& results) {
+    AppendTo(results, self.GetAllLoadingUIFormSerialIds());
+  });
   type.Method("IsLoadingUIForm", Overloaded<int>(&Self::IsLoadingUIForm));
   type.Method("IsLoadingUIForm", Overloaded<std::string_view>(&Self::IsLoadingUIForm));
   type.Method("IsValidUIForm", &Self::IsValidUIForm);

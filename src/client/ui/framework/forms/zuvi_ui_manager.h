@@ -100,8 +100,11 @@ class ZuviUIManager final : public Runtime::Object {
   Form GetUIForm(int serialId) const { return m_ZuviUI->GetUIForm(serialId); }
   Form GetUIForm(std::string_view asset) const { return m_ZuviUI->GetUIForm(asset); }
   std::vector<Form> GetUIForms(std::string_view asset) const { return m_ZuviUI->GetUIForms(asset); }
+  void GetUIForms(std::string_view asset, std::vector<Form>& results) const;
   std::vector<Form> GetAllLoadedUIForms() const { return m_ZuviUI->GetAllLoadedUIForms(); }
+  void GetAllLoadedUIForms(std::vector<Form>& results) const;
   std::vector<int> GetAllLoadingUIFormSerialIds() const { return m_ZuviUI->GetAllLoadingUIFormSerialIds(); }
+  void GetAllLoadingUIFormSerialIds(std::vector<int>& results) const;
   bool IsLoadingUIForm(int serialId) const { return m_ZuviUI->IsLoadingUIForm(serialId); }
   bool IsLoadingUIForm(std::string_view asset) const { return m_ZuviUI->IsLoadingUIForm(asset); }
   bool IsValidUIForm(Form form) const { return m_ZuviUI->IsValidUIForm(form); }

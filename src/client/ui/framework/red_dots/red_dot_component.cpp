@@ -33,8 +33,8 @@ void RedDotComponent::Init() {
     m_IsInitialized = false;
     return;
   }
-  m_LuaManager = m_LuaEnv->Globals().Get<ILuaRedDotManager>("RedDotManager");
-  // Like a missing environment, so that a later Init tries again.
+  // A global that is no table counts as none. Like a missing environment, so that a later Init tries again.
+  m_LuaManager = Lua::ViewAs<ILuaRedDotManager>(m_LuaEnv->Globals().Get("RedDotManager").AsTable());
   if (!m_LuaManager) {
     Log::Error("[RedDot] The Lua global RedDotManager is missing.");
     m_IsInitialized = false;
@@ -114,8 +114,11 @@ bool RedDotComponent::Walk(int type, Visit visit) {
     const int current = m_TypeStack.back();
     m_TypeStack.pop_back();
     if (!FirstVisit(m_VisitedTypes, current)) continue;
-    if (const auto logic = m_LogicByType.find(current); logic != m_LogicByType.end() && visit(*logic->second))
-      return true;
+    // Held while its script answers, which may replace the logics.
+    if (const auto found = m_LogicByType.find(current); found != m_LogicByType.end()) {
+      const std::shared_ptr<RedDotBase> logic = found->second;
+      if (visit(*logic)) return true;
+    }
     if (const auto children = m_ChildTypesByParentType.find(current); children != m_ChildTypesByParentType.end())
       m_TypeStack.insert(m_TypeStack.end(), children->second.rbegin(), children->second.rend());
   }
@@ -126,8 +129,12 @@ bool RedDotComponent::Check(int type) {
   return Walk(type, [](const RedDotBase& logic) { return logic.ShowRedDot(); });
 }
 
+// By index, since a script that answers may give a badge new types, and with them a new list.
 bool RedDotComponent::Check(const std::vector<int>& types) {
-  return std::ranges::any_of(types, [this](int type) { return Check(type); });
+  for (size_t i = 0; i < types.size(); ++i) {
+    if (Check(types[i])) return true;
+  }
+  return false;
 }
 
 int RedDotComponent::GetNumber(int type) {
@@ -141,7 +148,7 @@ int RedDotComponent::GetNumber(int type) {
 
 int RedDotComponent::GetNumber(const std::vector<int>& types) {
   int largest = 0;
-  for (const int type : types) largest = std::max(largest, GetNumber(type));
+  for (size_t i = 0; i < types.size(); ++i) largest = std::max(largest, GetNumber(types[i]));
   return largest;
 }
 
@@ -156,10 +163,11 @@ void RedDotComponent::NotifyAll(int type) {
     if (!FirstVisit(m_NotifyVisitedTypes, current)) continue;
     const bool visible = Check(current);
     const bool previous = std::exchange(m_ShowStateByType[current], visible);
-    if (const auto items = m_ItemsByType.find(current); items != m_ItemsByType.end()) {
-      for (const auto& item : std::vector(items->second)) {
-        if (item) item->UpdateState(current, visible);
-      }
+    // Looked up again for every badge, since one that updates may register or unregister badges; no copy is made.
+    for (size_t i = 0;; ++i) {
+      const auto items = m_ItemsByType.find(current);
+      if (items == m_ItemsByType.end() || i >= items->second.size()) break;
+      if (const Handle<RedDotItem> item = items->second[i]) item->UpdateState(current, visible);
     }
     const auto parent = m_ParentTypeByChildType.find(current);
     if (visible != previous && parent != m_ParentTypeByChildType.end()) m_NotifyStack.push_back(parent->second);
@@ -172,9 +180,12 @@ std::shared_ptr<RedDotBase> RedDotComponent::GetRedDotLogic(int type) const {
 }
 
 void RedDotComponent::Update() {
-  // A logic may add others as it updates, which leaves the walk valid.
-  for (const auto& [type, logic] : m_LogicByType) {
+  // By key, and each logic held while it runs: its script may add logics or have them all cleared.
+  for (auto next = m_LogicByType.begin(); next != m_LogicByType.end();) {
+    const int type = next->first;
+    const std::shared_ptr<RedDotBase> logic = next->second;
     if (logic->NeedUpdate()) logic->Update();
+    next = m_LogicByType.upper_bound(type);
   }
 }
 

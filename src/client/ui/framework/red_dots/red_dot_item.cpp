@@ -47,11 +47,13 @@ bool RedDotItem::UpdateState(int type, bool visible) {
     const auto state = known.find(bound);
     shown = state != known.end() && state->second;
   }
+  // By index: a script that answers a check may give the badge new types.
   if (!shown && RedDots()) {
-    for (const int bound : GetBoundTypes()) {
+    for (size_t i = 0; i < GetBoundTypes().size(); ++i) {
+      const int bound = GetBoundTypes()[i];
       if (known.contains(bound)) continue;
-      known[bound] = RedDots()->Check(bound);
-      if ((shown = known[bound])) break;
+      const bool checked = RedDots()->Check(bound);
+      if ((shown = known[bound] = checked)) break;
     }
   }
   SetVisible(shown, false);

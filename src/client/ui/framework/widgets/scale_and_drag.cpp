@@ -95,9 +95,10 @@ void ScaleAndDrag::AddToScale(float delta) {
   Vector3 scale = target->LocalScale();
   scale.x += delta;
   scale.y += delta;
+  // Limits that a layout or a caller crossed are taken as they come: the lower one is tested first.
   if (enableScaleLimit) {
-    scale.x = std::clamp(scale.x, minScale, maxScale);
-    scale.y = std::clamp(scale.y, minScale, maxScale);
+    scale.x = Maths::Clamp(scale.x, minScale, maxScale);
+    scale.y = Maths::Clamp(scale.y, minScale, maxScale);
   }
   target->SetLocalScale(scale);
 }
@@ -109,8 +110,8 @@ void ScaleAndDrag::KeepWithinParent() {
   const Vector2 room = parent->Size();
   const Vector2 size = Vector2::Scale(target->Size(), {target->LocalScale().x, target->LocalScale().y});
   Vector2 position = target->AnchoredPosition();
-  if (size.x < room.x) position.x = std::clamp(position.x, size.x / 2 - room.x / 2, room.x / 2 - size.x / 2);
-  if (size.y < room.y) position.y = std::clamp(position.y, size.y / 2 - room.y / 2, room.y / 2 - size.y / 2);
+  if (size.x < room.x) position.x = Maths::Clamp(position.x, size.x / 2 - room.x / 2, room.x / 2 - size.x / 2);
+  if (size.y < room.y) position.y = Maths::Clamp(position.y, size.y / 2 - room.y / 2, room.y / 2 - size.y / 2);
   target->SetAnchoredPosition(position);
 }
 

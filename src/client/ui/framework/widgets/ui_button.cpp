@@ -218,8 +218,9 @@ REFLECT(UIButton, type) {
   type.Method("SetSelected", &UIButton::SetSelected);
   type.Method("SetGray", &UIButton::SetGray);
   type.Method("SetButtonInteractable", &UIButton::SetButtonInteractable);
-  // Scripts may replay a pointer event, or pass none, which does nothing.
+  // Scripts may replay a pointer event, or pass none, which does nothing beyond the click's initialisation.
   type.Method("OnPointerClick", [](UIButton& button, std::shared_ptr<PointerEventData> event) {
+    button.EnsureInited();
     if (event) button.OnPointerClick(*event);
   });
   type.Method("OnPointerDown", [](UIButton& button, std::shared_ptr<PointerEventData> event) {

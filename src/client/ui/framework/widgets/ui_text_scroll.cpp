@@ -137,7 +137,8 @@ float UITextScroll::TextWidth() const {
   return text.empty() || !m_Label ? 0 : m_Label->PreferredWidthOf(text);
 }
 
-bool UITextScroll::Overflows() const {
+bool UITextScroll::Overflows() {
+  if (!m_ContainerRectTransform) SetUp();
   if (!m_ContainerRectTransform) return false;
   Handle<RectTransform> rebuilt = m_ContainerRectTransform;
   for (Handle<Transform> above = m_ContainerRectTransform; above; above = above->Parent()) {

@@ -54,7 +54,7 @@ class UITextScroll final : public Runtime::Behaviour {
   float BoxWidth() const;
   float TextWidth() const;
   std::string MeasuredText() const;
-  bool Overflows() const;
+  bool Overflows();
   Runtime::Routine Check();
   Runtime::Routine Scroll();
 

@@ -96,8 +96,9 @@ REFLECT(UIToggle, type) {
   type.Method("SetToggleDisEnable", &UIToggle::SetToggleDisEnable, Defaults(true));
   type.Method("SetToggleGroup", &UIToggle::SetToggleGroup);
   type.Method("GetToggleState", &UIToggle::GetToggleState);
+  // The click sound looks at no pointer, so a script may pass none.
   type.Method("OnPointerClick", [](UIToggle& toggle, std::shared_ptr<PointerEventData> event) {
-    if (event) toggle.OnPointerClick(*event);
+    toggle.OnPointerClick(event ? *event : *PointerEventData::Create());
   });
 }
 
