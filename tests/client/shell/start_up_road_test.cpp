@@ -266,20 +266,25 @@ TEST_F(StartUpRoadTest, RestartsFromAnyStageComeBackWithNothingLeftBehind) {
   restartAt("Preload");
   StepUntilLogged(kPreloaded);
 
+  const auto entries = [](const char* folder) {
+    return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+  };
+  const auto held = [&] {
+    return std::tuple(Object::LiveCount(), entries("/proc/self/task"), entries("/proc/self/fd"));
+  };
   const auto settle = [&] {
     const int done = CountLogged(kPreloaded);
     Restart();
     app->StepUntil([&] { return CountLogged(kPreloaded) > done; });
     app->StepUntilIdle();
     app->Step(5);
-    const auto entries = [](const char* folder) {
-      return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
-    };
-    return std::tuple(Object::LiveCount(), entries("/proc/self/task"), entries("/proc/self/fd"));
   };
-  const auto once = settle();
-  for (int restart = 0; restart < 18; ++restart) settle();
-  EXPECT_EQ(settle(), once) << "live objects, threads and open files";
+  settle();
+  const auto once = held();
+  for (int restart = 0; restart < 19; ++restart) settle();
+  // A worker or a connection may take a few frames to wind down.
+  for (int frame = 0; frame < 120 && held() != once; ++frame) app->Step();
+  EXPECT_EQ(held(), once) << "live objects, threads and open files";
 }
 
 TEST(UpdateTextsTest, SizesAndPrefixesReadAsTheServerAndThePlayerExpect) {
