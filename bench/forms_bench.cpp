@@ -10,6 +10,7 @@
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/forms/ui_component.h"
 #include "runtime/core/error.h"
+#include "runtime/core/threads.h"
 #include "runtime/lua/environment.h"
 #include "runtime/render/bitmap.h"
 #include "runtime/scene/application.h"
@@ -100,10 +101,15 @@ class FormsClient {
   }
 
   void Step() { m_Application->RunFrame(1.0 / 60, false); }
+  // Frames spent waiting for the workers do not count: on a busy machine a decode may take many.
   void StepUntil(const std::function<bool()>& done) {
-    for (int frames = 0; !done(); ++frames) {
-      if (frames > 600) throw Error("The form did not come.");
-      Step();
+    for (int quietFrames = 0; !done(); Step()) {
+      if (quietFrames > 600) throw Error("The form did not come.");
+      if (BackgroundWork::IsPending()) {
+        MainThread::WaitForPost(std::chrono::milliseconds(10));
+      } else {
+        ++quietFrames;
+      }
     }
   }
 
