@@ -42,8 +42,11 @@ constexpr char kModule[] = R"(
     for i = 0, binder.WidgetDatas.Count - 1 do self.images[i + 1] = binder.WidgetDatas[i]:GetComponent() end
   end
   function Card:OnInit() end
+  shown = 0
+  local function onShown() shown = shown + 1 end
   function Card:OnOpen()
-    for i = 1, 10 do atlas:LoadImage("Assets/Main/Textures/p" .. i .. ".png", self.images[i]) end
+    shown = 0
+    for i = 1, 10 do atlas:LoadImage("Assets/Main/Textures/p" .. i .. ".png", self.images[i], false, onShown) end
   end
   function Card:OnClose()
     for i = 1, 10 do atlas:ReleaseImage("Assets/Main/Textures/p" .. i .. ".png") end
@@ -114,6 +117,8 @@ class FormsClient {
       if (!ui->HasUIForm(serialId)) throw Error("The form failed to open.");
       seconds += Bench::ThreadSeconds([&] { Step(); });
     }
+    // Closed once its pictures are there, as a player would.
+    StepUntil([] { return GameMain::Lua->GetLuaEnv()->DoString("return shown")[0] == Value(kPictures); });
     ui->CloseUIForm(serialId);
     // Into the pool, and the closing's destructions done.
     Step();

@@ -29,13 +29,8 @@ Bytes Picture(int seed, int side) {
 }
 
 struct Pictures {
-  Pictures() {
-    Framework::Entry::Require<Framework::ResourceComponent>();
-    image->SetColor(Color::White());
-  }
-
   // Until the image shows it.
-  void Show(const std::function<void(AtlasComponent::ResultCallback)>& load) {
+  void Show(const std::function<void(Engine::AtlasComponent::ResultCallback)>& load) {
     bool done = false;
     load([&](bool) { done = true; });
     app.StepUntil([&] { return done; });

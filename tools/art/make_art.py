@@ -117,8 +117,42 @@ def make_sample_sheet():
             ("ren", 256, 0, figure(256, hair=0.35, tilt=0.05)),
             ("sora", 256, 0, figure(256, hair=0.2, tilt=0.12)),
             ("glow", 128, 0, lambda x, y: (math.hypot(x, y) - 36) / 52),
+            ("spinner", 96, 0, outline(disc(44), 9)),
+            ("menu", 48, 0, lambda x, y: min(stroke([(-14, row), (14, row)], 4.5)(x, y) for row in (-10, 0, 10))),
+            ("notice", 48, 0, lambda x, y: min(outline(disc(21), 4)(x, y), stroke([(0, 10), (0, -1)], 5)(x, y),
+                                               disc(3)(x, y + 10))),
         ],
     )
+
+
+def make_common_atlases():
+    """The atlases that every screen may use: panels and frames, and small marks."""
+    common = CONTENT / "Assets/Main/SpriteAtlas/Common"
+    save_sheet(
+        common / "Common.png",
+        [
+            ("panel", 48, 20, rounded_square(48, 16)),
+            ("frame", 48, 20, outline(rounded_square(48, 16), 2)),
+            ("button", 64, 28, rounded_square(64, 28)),
+            ("close", 40, 0, lambda x, y: min(stroke([(-10, -10), (10, 10)], 4)(x, y), stroke([(-10, 10), (10, -10)], 4)(x, y))),
+            ("back", 40, 0, stroke([(6, 12), (-6, 0), (6, -12)], 4.5)),
+            ("dot", 16, 0, disc(6)),
+        ],
+    )
+    save_sheet(common / "CommonCard.png", [("card", 96, 24, rounded_square(96, 20)), ("star", 40, 0, star(18, 8))])
+    save_sheet(common / "Commonnew2.png", [("badge", 32, 0, disc(14)), ("ring", 32, 0, outline(disc(14), 3))])
+
+
+def star(outer, inner):
+    """Five points."""
+
+    def distance(x, y):
+        angle = math.atan2(x, y) % (2 * math.pi / 5) - math.pi / 5
+        radius = math.hypot(x, y)
+        limit = inner + (outer - inner) * (1 - abs(angle) / (math.pi / 5))
+        return radius - limit
+
+    return distance
 
 
 def lighthouse(side):
@@ -254,19 +288,34 @@ def make_sounds():
     SoundFile.save(audio / "Music/KVB_login.mp3", [sample * 0.8 / peak for sample in music])
 
 
+# The game specification: each table's columns, then its rows. The bundles get it as one protobuf blob, and editor
+# mode as text tables with a row to a line, whose columns SpecManager names in the same order.
+SPEC = {
+    "heroes": (("id", "name_key", "rarity"), [(1, "hero_aoi", 3), (2, "hero_ren", 4), (3, "hero_sora", 5)]),
+    "stages": (("id", "name_key", "battle_id"), [(101, "stage_harbour", 1), (102, "stage_island", 2)]),
+}
+
+
 def make_game_spec():
-    """The game specification's blob, from its text form beside this script."""
-    main = CONTENT / "Assets/Main"
-    with open(Path(__file__).with_name("GameSpec.txtpb"), "rb") as text:
-        blob = subprocess.run(
-            ["protoc", f"--proto_path={main / 'Protos'}", "--encode=GameSpec", "SpecProtos.proto.txt"],
-            input=text.read(), capture_output=True, check=True
-        ).stdout
-    (main / "DataTables/Pb/GameSpec.bytes").write_bytes(blob)
+    tables = CONTENT / "Assets/Main/DataTables"
+    text = ""
+    for name, (columns, rows) in SPEC.items():
+        lines = ["#" + "\t".join(columns)] + ["\t".join(str(value) for value in row) for row in rows]
+        (tables / f"{name}.txt").write_text("\n".join(lines) + "\n")
+        for row in rows:
+            fields = " ".join(f"{column}: {json.dumps(value)}" for column, value in zip(columns, row))
+            text += f"{name} {{ {fields} }}\n"
+    (tables / "FileList.txt").write_text("".join(f"{name}\n" for name in SPEC))
+    blob = subprocess.run(
+        ["protoc", f"--proto_path={tables.parent / 'Protos'}", "--encode=GameSpec", "SpecProtos.proto.txt"],
+        input=text.encode(), capture_output=True, check=True
+    ).stdout
+    (tables / "Pb/GameSpec.bytes").write_bytes(blob)
 
 
 if __name__ == "__main__":
     make_shapes()
     make_sample_sheet()
+    make_common_atlases()
     make_sounds()
     make_game_spec()

@@ -7,6 +7,7 @@
 #include "client/shell/login_events.h"
 #include "client/ui/framework/binding/ui_widget_binder.h"
 #include "client/ui/framework/forms/ui_form_base.h"
+#include "client/ui/framework/widgets/ui_safe_area_adapter.h"
 #include "framework/base/log.h"
 #include "framework/events/event_component.h"
 #include "framework/localization/localization_component.h"
@@ -141,6 +142,7 @@ void BuiltinDataComponent::ShowDialogUI(const std::string& title, const std::str
     const auto mask = Engine::Utils::UI::CreatePanel("__ui_mask__", 0.8f);
     mask->SetParent(dialog->GetTransform(), false);
     mask->SetAsFirstSibling();
+    mask->GetGameObject()->AddComponent<Engine::UISafeAreaAdapter>();
     BindDialog(*dialog);
   }
 

@@ -5,11 +5,12 @@
 #include "client/shell/builtin_data_component.h"
 #include "client/shell/component_manager.h"
 #include "client/shell/loading/loading_manager.h"
+#include "client/shell/procedures/procedure_battle.h"
+#include "client/ui/framework/forms/mask_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/base/entry.h"
 #include "framework/procedures/procedure_component.h"
 #include "runtime/reflect/reflect.h"
-#include "runtime/reflect/saved_event.h"
 #include "runtime/scene/application.h"
 
 namespace GamePlay {
@@ -78,17 +79,16 @@ void GameMain::Restart() {
   LoadingManager::OnRestart();
   Framework::Entry::Shutdown(Framework::ShutdownType::Restart);
   Engine::ComponentManager::ClearCache();
+  Engine::MaskManager::OnRestart();
   // Closing the login form above may have made a new form manager, over the UI component that is going.
   ZuviUIManager::ClearAll();
 }
 
 void GameMain::Quit() { Framework::Entry::Shutdown(Framework::ShutdownType::Quit); }
 
-// By name, like the slots: the battle's procedure is not this file's concern.
 void GameMain::BackToMain() {
-  const Type* battle = Type::Find("GamePlay.ProcedureBattle");
   const auto current = Procedure ? Procedure->CurrentProcedure() : nullptr;
-  if (battle && current && TypeOf(*current).IsA(*battle)) CallByName(*current, "BackToMain");
+  if (const auto battle = current.As<ProcedureBattle>()) battle->BackToMain();
 }
 
 std::string GameMain::AppVersion() { return Application::Version(); }

@@ -68,6 +68,7 @@ void PreloadResourceComponent::OnBatchSuccess(const std::string& assetName, cons
                                               const Value& batch) {
   if (batch != Value(m_Batch)) return GameMain::Resource->UnloadAsset(asset);
   ++m_LoadedCount;
+  if (asset.IsNothing() || assetName.empty()) return;
   GameMain::Resource->UnloadAsset(std::exchange(m_LoadedAssets[assetName], asset));
 }
 

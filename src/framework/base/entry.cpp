@@ -22,6 +22,11 @@ bool s_ShuttingDown = false;
 // In the order of their updates.
 std::vector<Handle<Module>>& Modules() { return Immortal<std::vector<Handle<Module>>>(); }
 
+// The room of the last update's copy of the list.
+struct SparePass {
+  std::vector<Handle<Module>> modules;
+};
+
 Handle<Module> FindModule(const auto& wanted) {
   const auto found = std::ranges::find_if(
       Modules(), [&](const Handle<Module>& module) { return module && wanted(TypeOf(*Object::Find(module.Id()))); });
@@ -87,9 +92,15 @@ void Entry::Retire(Module& module) {
 }
 
 void Entry::Update(float seconds, float realSeconds) {
-  for (const auto& module : std::vector(Modules())) {
+  // A copy, since modules may come and go during the pass. Its room is kept for the next frame, which then allocates
+  // nothing.
+  auto pass = std::move(Immortal<SparePass>().modules);
+  pass.assign(Modules().begin(), Modules().end());
+  for (const auto& module : pass) {
     if (module && !module->IsShutDown()) Guarded([&] { module->OnModuleUpdate(seconds, realSeconds); });
   }
+  pass.clear();
+  Immortal<SparePass>().modules = std::move(pass);
 }
 
 void Entry::ShutModulesDown() {

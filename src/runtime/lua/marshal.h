@@ -385,6 +385,9 @@ struct Marshal<T> {
   using Handlers = Marshal<typename T::Handler>;
 
   static T& At(void* event) { return *static_cast<T*>(event); }
+  // An event that a host operation is given, as it lives in its owner.
+  static Fit Match(lua_State* lua, int index) { return FitInstance(lua, index, Live(), false); }
+  static T& Read(lua_State* lua, int index) { return At(ReadInstance(lua, index, Live())); }
   static size_t Count(void* event) { return At(event).Count(); }
   static void Clear(void* event) { At(event).Clear(); }
   static void Add(lua_State* lua, void* event, int, int handler) { At(event).Add(Handlers::Read(lua, handler)); }

@@ -117,10 +117,13 @@ TEST_F(RenderFeaturesTest, DepthCopyHoldsWhatTheCameraDrewWithDepth) {
                                                                                 "Test/WritesDepth")));
   scene.Box({0, 0, 100, 100}, Color::Green())->SetMaterial(writesDepth);
   scene.canvas->SetPlaneDistance(1);
+  const auto shipped = CopyDepthFeature::Instance();
+  EXPECT_FALSE(shipped->IsActive());
   const auto copy = Create<CopyDepthFeature>();
   copy->depthUsesPrepass = false;
   RenderPipeline::AddFeature(*copy);
   app.StepDrawn();
+  EXPECT_FALSE(shipped->DepthTexture());
   ASSERT_TRUE(copy->DepthTexture());
   EXPECT_EQ(copy->DepthTexture()->Format(), TargetFormat::Float);
   EXPECT_EQ(copy->DepthTexture()->Name(), "_CameraDepthTexture");

@@ -1,5 +1,7 @@
+#include "client/foundation/scheduler.h"
 #include "client/services/touch/screen_touchable.h"
 #include "client/services/touch/touch_delegate.h"
+#include "runtime/scene/time.h"
 #include "tests/client/services/touch_fixture.h"
 
 namespace Engine {
@@ -41,6 +43,11 @@ TEST_F(TouchProcessorTest, ATouchOverTheInterfaceOnlySaysWhere) {
   Drag(app, {100, 500}, {600, 500});
   EXPECT_EQ(Story(), "UI@100");
   EXPECT_FALSE(manager->IsTouchingScreen());
+
+  manager->DisableTouchUI = true;
+  Tap(app, {100, 500});
+  manager->DisableTouchUI = false;
+  EXPECT_EQ(Story(), "");
 
   Drag(app, {350, 500}, {600, 500});
   EXPECT_EQ(Story(), "OutUI DraggingBegan DraggingEnded");
@@ -153,6 +160,17 @@ TEST_F(TouchProcessorTest, PinchZoomsWhereTheSecondFingerIsOutsideTheInterface) 
   Release(app, {900, 500}, 1);
   Release(app, {300, 500});
   EXPECT_EQ(Story(), "Started@1.5 Ended@1.5 Started@1.5 Changed@2.25x1.5 Ended@2.25 Tapped");
+}
+
+TEST_F(TouchProcessorTest, TheModuleRunsTheTimersInGameTimeAndReportsTheirErrors) {
+  Scheduler::ScheduleOnce(0.1f, [] { throw Runtime::Error("timer failed"); });
+  Scheduler::ScheduleOnce(0.3f, [story = story] { Note(*story, "later"); });
+  Runtime::Time::SetScale(0.5f);
+  app.StepSeconds(0.4);
+  EXPECT_EQ(Story(), "");
+  app.StepSeconds(0.4);
+  EXPECT_EQ(Story(), "later");
+  EXPECT_EQ(app.TakeErrors().size(), 1u);
 }
 
 }  // namespace

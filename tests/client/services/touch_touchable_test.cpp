@@ -70,6 +70,17 @@ TEST_F(LongPressDraggableTest, ProgressRunsFromTheLongPressStartUntilItCompletes
   Release(app, {600, 500});
 }
 
+TEST_F(LongPressDraggableTest, OneDestroyedDuringItsLongPressLeavesNothingBehind) {
+  Press(app, kAt);
+  app.StepSeconds(0.4);
+  MoveTo(app, {502, 500});
+  Runtime::Destroy(draggable->GetGameObject());
+  app.StepSeconds(1.5);
+  Release(app, {502, 500});
+  EXPECT_EQ(Story(), "TouchStarted LongPressStarted");
+  EXPECT_EQ(app.TakeErrors(), std::vector<std::string>());
+}
+
 TEST_F(LongPressDraggableTest, WithTouchOffItDeclinesTheBeginButStillFollowsTheTouch) {
   draggable->SetTouchEnabled(false);
   Drag(app, kAt, {530, 500}, 1);

@@ -1,23 +1,32 @@
+#include "client/net/gateway/message_process_component.h"
+#include "client/platform/platform_component.h"
 #include "client/scripting/lua_component.h"
 #include "client/services/localisation/loc.h"
 #include "client/services/localisation/localizer.h"
 #include "client/shell/builtin_data_component.h"
+#include "client/shell/custom_data_table_component.h"
+#include "client/shell/event_ext.h"
 #include "client/shell/game_main.h"
 #include "client/shell/loading/loading_manager.h"
 #include "client/shell/login/ui_login.h"
 #include "client/shell/login/ui_login_loading_group.h"
 #include "client/shell/login/ui_login_login_group.h"
 #include "client/shell/login/ui_login_update_group.h"
+#include "client/ui/framework/forms/ui_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "client/ui/framework/widgets/ui_text.h"
 #include "framework/events/event_component.h"
+#include "framework/resources/resource_component.h"
 #include "framework/resources/resource_events.h"
 #include "runtime/core/text.h"
+#include "runtime/os/app_settings.h"
 #include "runtime/toolkit/graphics/image.h"
+#include "tests/runtime/net/loopback.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pixels.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_app.h"
+#include "tools/pack/packer.h"
 
 namespace GamePlay {
 namespace {
@@ -26,11 +35,29 @@ using namespace Runtime;
 using Type = LoadingType;
 using namespace Testing;
 
-// The shipped start scene and sample game, in editor mode, with the procedures left out: the test drives the stages.
+// The sample, with a start scene whose procedures are left out, so that the test drives the stages itself; without
+// some of its forms, and with other files.
+Path Variant(std::initializer_list<const char*> removedForms = {},
+             const std::map<std::string, std::string>& added = {}) {
+  static TempFolder s_Folder;
+  const Path content = s_Folder / "content";
+  std::filesystem::copy(Path(ZUVI_SOURCE_DIR) / "content", content, std::filesystem::copy_options::recursive);
+  const Path scene = content / "Builtin/Scenes/Start.scene";
+  std::string text = ReadFileIfPresent(scene).value();
+  const size_t procedures = text.find(R"({ "type": "ProcedureComponent")");
+  text.replace(procedures, text.find('}', text.find(']', procedures)) + 1 - procedures,
+               R"({ "type": "ProcedureComponent" })");
+  ReplaceFile(scene, text);
+  for (const char* form : removedForms) std::filesystem::remove(content / "Assets/Main/Prefab/UI/Main" / form);
+  for (const auto& [name, file] : added) s_Folder.Write(Path("content/Assets/Main") / name, file);
+  return content;
+}
+
+// The shipped start scene and sample game, in editor mode.
 class LoginScreenTest : public testing::Test {
  protected:
-  explicit LoginScreenTest(const Path& content = Path(ZUVI_SOURCE_DIR) / "content")
-      : app({.app = content, .settings = {{"mode", "editor"}}}) {
+  explicit LoginScreenTest(const Path& content = Variant(), std::string mode = "editor")
+      : app({.app = content, .settings = {{"mode", mode}}}) {
     app.StepUntilIdle();
     GameMain::InitBuiltinComponents();
     Engine::Loc::Instance()->SetLocalizer(std::make_shared<Engine::Localizer>());
@@ -136,7 +163,8 @@ TEST_F(LoginScreenTest, ATapThatCannotReachTheScriptsLeavesThePromptForTheNext) 
   TapStart();
   EXPECT_FALSE(prompt->IsWaitingResponse());
   EXPECT_TRUE(Shown(prompt));
-  EXPECT_THAT(app.TakeErrors(), testing::ElementsAre(testing::HasSubstr("the scripts cannot be asked to log in")));
+  // The red dots, too, find no scripts yet.
+  EXPECT_THAT(app.TakeErrors(), testing::Contains(testing::HasSubstr("the scripts cannot be asked to log in")));
 
   StartScripts();
   GameMain::Lua->GetLuaEnv()->DoString("function LuaManager:StartLogin() error('no login today') end");
@@ -149,9 +177,9 @@ TEST_F(LoginScreenTest, ATapThatCannotReachTheScriptsLeavesThePromptForTheNext) 
 TEST_F(LoginScreenTest, TapsOnTheTopButtonsAndAnUntickedAgreementSendNoLogin) {
   StartScripts();
   const auto prompt = Prompt()->LoginGroup().As<UILogin_LoginGroup>();
-  Tap(app, {136, 1412});
+  Tap(app, {92, 1404});
   Settle();
-  Tap(app, {614, 1412});
+  Tap(app, {658, 1404});
   Settle();
   EXPECT_FALSE(prompt->IsWaitingResponse());
   // The sample has neither form.
@@ -263,18 +291,45 @@ TEST_F(LoginScreenTest, ASecondRequestForTheScreenKeepsTheFirstCallback) {
   EXPECT_EQ(GameMain::UI->GetUIForms("Assets/Main/Prefab/UI/Main/main_login.prefab").size(), 1);
 }
 
-// The sample without some of its forms.
-Path WithoutForms(std::initializer_list<const char*> forms) {
-  static TempFolder s_Folder;
-  std::filesystem::copy(Path(ZUVI_SOURCE_DIR) / "content", s_Folder / "content",
-                        std::filesystem::copy_options::recursive);
-  for (const char* form : forms) std::filesystem::remove(s_Folder / "content/Assets/Main/Prefab/UI/Main" / form);
-  return s_Folder / "content";
+// The blob in the bundles, and the text tables in editor mode, give the same rows.
+class GameSpecificationTest : public LoginScreenTest, public testing::WithParamInterface<std::string> {
+ protected:
+  GameSpecificationTest() : LoginScreenTest(Shipped(GetParam()), GetParam()) {}
+
+  static Path Shipped(const std::string& mode) {
+    if (mode == "editor") return Variant();
+    static TempFolder s_Folder;
+    Pack::PackContent({.content = Variant(), .package = s_Folder / "zuvi.zip"});
+    return s_Folder / "zuvi.zip";
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, GameSpecificationTest, testing::Values("editor", "package"),
+                         [](const auto& mode) { return mode.param; });
+
+TEST_P(GameSpecificationTest, TheShippedScriptsReadEveryTable) {
+  if (GetParam() == "package") {
+    bool listed = false;
+    GameMain::Resource->InitResources([&] { listed = true; });
+    app.StepUntil([&] { return listed; });
+  }
+  StartScripts();
+  bool loaded = false;
+  GameMain::DataTable->Initialize([&] { loaded = true; });
+  app.StepUntilIdle();
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(
+      GameMain::Lua->GetLuaEnv()
+          ->DoString("local hero, stage = SpecManager:getDataRow('heroes', 2), SpecManager:getDataRow('stages', 102) "
+                     "return hero.name_key .. ' ' .. hero.rarity .. ' ' .. stage.battle_id")[0]
+          .ToString(),
+      "hero_ren 4 2");
+  EXPECT_THAT(app.TakeErrors(), testing::IsEmpty());
 }
 
 class BuiltinLoginTest : public LoginScreenTest {
  protected:
-  BuiltinLoginTest() : LoginScreenTest(WithoutForms({"main_login.prefab", "main_login_updategroup.prefab"})) {}
+  BuiltinLoginTest() : LoginScreenTest(Variant({"main_login.prefab", "main_login_updategroup.prefab"})) {}
 };
 
 TEST_F(BuiltinLoginTest, TheBuiltInScreenAndDownloadStandInForFormsThatCannotOpen) {
@@ -306,6 +361,108 @@ TEST_F(BuiltinLoginTest, TheBuiltInScreenAndDownloadStandInForFormsThatCannotOpe
   LoadingManager::CloseLoadingScene();
   Settle();
   EXPECT_FALSE(root->GetGameObject()->IsActiveSelf());
+}
+
+TEST_F(BuiltinLoginTest, APreloadOfTheMissingScreenStillEnds) {
+  LoadingManager::PreloadLoginAsset();
+  Settle();
+  EXPECT_TRUE(LoadingManager::IsLoginAssetPreloaded());
+  EXPECT_TRUE(app.Logged("Login asset not exist, skip preload: Assets/Main/Prefab/UI/Main/main_login.prefab"));
+}
+
+class LoadingOverlayTest : public LoginScreenTest {
+ protected:
+  LoadingOverlayTest()
+      : LoginScreenTest(Variant({}, {{"Lua/UI/TestPopup.lua.txt", "TestPopup = require('UI.Form').class()"},
+                                     {"Prefab/UI/Test/popup.prefab", R"({"rect": {}, "components": [
+                                       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/TestPopup.lua.txt"},
+                                        "m_SoundEffectOpen": "", "m_ShowUIBlur": true}, {"type": "UIWidgetBinder"}]})"}})) {
+    StartScripts();
+  }
+
+  Handle<Framework::UIForm> Overlay() const {
+    return GameMain::UI->GetUIForm("Assets/Main/Prefab/UI/Common/ui_loading.prefab");
+  }
+};
+
+TEST_F(LoadingOverlayTest, TheLastWordBeforeTheOverlayArrivesWinsAndItStaysOpenWhenHidden) {
+  LoadingManager::ShowLoading();
+  LoadingManager::HideLoading();
+  Settle();
+  ASSERT_TRUE(Overlay());
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
+  const int serialId = Overlay()->SerialId();
+
+  LoadingManager::ShowLoading();
+  Settle();
+  EXPECT_TRUE(Overlay()->GetGameObject()->IsActiveSelf());
+  LoadingManager::HideLoading();
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
+  EXPECT_EQ(Overlay()->SerialId(), serialId);
+  LoadingManager::OnRestart();
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
+}
+
+TEST_F(LoadingOverlayTest, AboveAPopupTheOverlayStandsOnThePopupRoot) {
+  const auto popupRoot = GameObject::MakeRect("Popups", GameMain::UI->Root());
+  Engine::UIManager::Instance()->SetPopupRoot(popupRoot->GetTransform());
+  LoadingManager::ShowLoading();
+  Settle();
+  const auto group = Overlay()->GetTransform()->Parent();
+  const int popup = GameMain::UI->OpenUIForm("Assets/Main/Prefab/UI/Test/popup.prefab", "Normal");
+  Settle();
+  ASSERT_TRUE(Engine::UIFormBase::HasPopUp());
+
+  LoadingManager::ShowLoading();
+  EXPECT_EQ(Overlay()->GetTransform()->Parent(), popupRoot->GetTransform());
+  EXPECT_EQ(Overlay()->GetTransform()->SiblingIndex(), popupRoot->GetTransform()->ChildCount() - 1);
+  GameMain::UI->CloseUIForm(popup);
+  Settle();
+  LoadingManager::ShowLoading();
+  EXPECT_EQ(Overlay()->GetTransform()->Parent(), group);
+  SaveScreenshot("loading_overlay");
+}
+
+// The sample's gateway is the local back-end.
+class LoginRoadTest : public LoginScreenTest {
+ protected:
+  LoginRoadTest() {
+    AppSettings::Override("trustedCertificate", backend.Certificate());
+    AppSettings::Override("hosts.gateway", ReplaceAll(ReplaceAll(backend.SecureGatewayUrl(), "wss://", ""), "/ws", ""));
+    StartScripts();
+    // As the preload does.
+    GameMain::MsgProcessor->Init();
+  }
+
+  // The game's clock stands still meanwhile, so that no time limit runs out.
+  void Await(const std::function<bool()>& done) {
+    LoopbackTest::PumpUntil([&] { return done() || (app.Step(1, 0), false); });
+  }
+
+  Backend::Server backend;
+};
+
+TEST_F(LoginRoadTest, ALoginThatTheGatewayAnswersSucceedsOnce) {
+  const auto screen = Prompt();
+  const auto prompt = screen->LoginGroup().As<UILogin_LoginGroup>();
+  int succeeded = 0;
+  EventExt::Subscribe("LoginSucceed", [&](const Value&, const std::shared_ptr<Framework::EventArgs>&) { ++succeeded; });
+  TapStart();
+  Await([&] { return !prompt->IsWaitingResponse(); });
+  app.Step(2, 0);
+  EXPECT_EQ(succeeded, 1);
+  EXPECT_TRUE(app.Logged("[Login] Logged in."));
+  EXPECT_EQ(loading.GetTotalStagesCount(), 0);
+
+  const auto requests = backend.GetGateway().Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().action, "/user/login");
+  EXPECT_EQ(GameMain::Lua->GetLuaEnv()->DoString("return require('Login.Login').player.device_id")[0].ToString(),
+            GameMain::Platform->GetDeviceUuid());
+  // The time limit of the attempt is over with it.
+  app.StepSeconds(20);
+  EXPECT_EQ(succeeded, 1);
+  EXPECT_FALSE(app.Logged("Login failed"));
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ TEST_F(StartUpRoadTest, AFirstInstallAsksBeforeItFetchesAndASecondStartFetchesNo
   EXPECT_THAT(TakeBundleRequests(), testing::Not(IsEmpty()));
   EXPECT_TRUE(Logged("Update resources complete with no errors."));
   EXPECT_TRUE(Logged("Scripts loading completed"));
+  // The scripts came with the preload, and hear only of its end.
+  EXPECT_FALSE(Logged("entered Preload"));
 
   const size_t before = app->Messages().size();
   Restart();
@@ -41,6 +43,7 @@ TEST_F(StartUpRoadTest, AFirstInstallAsksBeforeItFetchesAndASecondStartFetchesNo
   EXPECT_EQ(CountLogged("Check resources complete, '0' resources need to update", before), 1);
   EXPECT_EQ(CountLogged("Updating version list...", before), 0);
   EXPECT_EQ(CountLogged("Updating resources...", before), 0);
+  EXPECT_EQ(CountLogged("left Preload", before), 1);
   EXPECT_THAT(TakeBundleRequests(), IsEmpty());
 }
 
@@ -79,6 +82,29 @@ TEST_F(StartUpRoadTest, AForcedUpdateStopsTheRoadAtItsDialog) {
   EXPECT_EQ(server.Received(kVersionCheck).size(), 1u);
 }
 
+TEST_F(StartUpRoadTest, QuittingFromTheForcedUpdateStartsNoServicesOnTheWayOut) {
+  Publish();
+  EditVersion([](Json& version) { version["forceUpdate"] = true; });
+  Launch();
+  app->StepUntil([&] { return !DialogText().empty(); });
+  PressDialog(2);
+  EXPECT_TRUE(Logged("Application.Quit"));
+  app->Quit();
+  EXPECT_FALSE(Logged("[Firebase] Initialized"));
+}
+
+TEST_F(StartUpRoadTest, DecliningTheDownloadQuitsWithoutFetchingAnything) {
+  Publish();
+  Launch();
+  StepUntilProcedure("UpdateResources");
+  PressDialog(2);
+  EXPECT_TRUE(Logged("Application.Quit"));
+  EXPECT_EQ(DialogText(), "");
+  app->StepSeconds(1);
+  EXPECT_FALSE(Logged("Start update resources..."));
+  EXPECT_THAT(TakeBundleRequests(), IsEmpty());
+}
+
 TEST_F(StartUpRoadTest, AFailedVersionCheckOffersARetryThatAsksAgainAtOnce) {
   Publish();
   server.Refuse(kVersionCheck, 503);
@@ -91,6 +117,15 @@ TEST_F(StartUpRoadTest, AFailedVersionCheckOffersARetryThatAsksAgainAtOnce) {
   EXPECT_EQ(NetworkErrorText(), "");
   StepUntilProcedure("UpdateResources");
   EXPECT_EQ(server.Received(kVersionCheck).size(), 2u);
+}
+
+TEST_F(StartUpRoadTest, AServerWhoseCertificateIsNotTrustedIsNotAsked) {
+  Publish();
+  settings.erase("trustedCertificate");
+  Launch();
+  app->StepUntil([&] { return !NetworkErrorText().empty(); });
+  EXPECT_EQ(Procedure(), "CheckVersion");
+  EXPECT_THAT(server.Received(kVersionCheck), IsEmpty());
 }
 
 TEST_F(StartUpRoadTest, AnUnreadableVersionReplyShowsThePanelInsteadOfWaitingForEver) {
@@ -125,16 +160,18 @@ TEST_F(StartUpRoadTest, ContentOfferedInTheClearFromAfarIsRefused) {
   StepUntilProcedure("CheckVersion");
 }
 
+// A bundle spoilt on the way is fetched again before it is stored.
 TEST_F(StartUpRoadTest, AFailedDownloadResumesSilentlyAndTheProgressGoesOn) {
   Publish();
   Launch();
   StepUntilProcedure("UpdateResources");
-  server.Cut("/assets/*", 10);
+  server.Corrupt("/assets/*");
   PressDialog(3);
   StepUntilLogged(kPreloaded);
+  EXPECT_TRUE(Logged("failure with error message 'The hash code is "));
   EXPECT_TRUE(Logged("Network: update paused (download interruption detected)"));
   EXPECT_TRUE(Logged("Network: silent auto-resume attempt 1/3"));
-  EXPECT_FALSE(Logged("Network: silent auto-resume attempt 2/3"));
+  EXPECT_TRUE(Logged("Scripts loading completed"));
 }
 
 // Silent resumes after 1, 2 and 4 s, the network-interrupted dialog, and after the eighth resume in vain the
@@ -210,6 +247,39 @@ TEST_F(StartUpRoadTest, ScriptsThatCannotLoadStopThePreloadWithAWayOn) {
   PressRetry();
   StepUntilLogged("Shutting the framework down (Restart)...");
   StepUntilProcedure("Preload");
+}
+
+// Wherever the road is, and whoever calls, a restart comes back to the login screen, and leaves nothing behind.
+TEST_F(StartUpRoadTest, RestartsFromAnyStageComeBackWithNothingLeftBehind) {
+  Publish();
+  Launch();
+  const auto restartAt = [&](std::string_view procedure) {
+    StepUntilProcedure(procedure);
+    Restart();
+    StepUntilProcedure("Launch");
+  };
+  restartAt("Launch");
+  restartAt("CheckVersion");
+  restartAt("UpdateResources");
+  StepUntilProcedure("UpdateResources");
+  PressDialog(3);
+  restartAt("Preload");
+  StepUntilLogged(kPreloaded);
+
+  const auto settle = [&] {
+    const int done = CountLogged(kPreloaded);
+    Restart();
+    app->StepUntil([&] { return CountLogged(kPreloaded) > done; });
+    app->StepUntilIdle();
+    app->Step(5);
+    const auto entries = [](const char* folder) {
+      return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    return std::tuple(Object::LiveCount(), entries("/proc/self/task"), entries("/proc/self/fd"));
+  };
+  const auto once = settle();
+  for (int restart = 0; restart < 18; ++restart) settle();
+  EXPECT_EQ(settle(), once) << "live objects, threads and open files";
 }
 
 TEST(UpdateTextsTest, SizesAndPrefixesReadAsTheServerAndThePlayerExpect) {

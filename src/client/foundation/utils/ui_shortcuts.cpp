@@ -5,6 +5,7 @@
 #include "client/foundation/utils/ui.h"
 #include "client/services/images/atlas_component.h"
 #include "client/shell/game_main.h"
+#include "client/ui/framework/widgets/ui_button.h"
 #include "framework/base/log.h"
 #include "framework/localization/localization_component.h"
 #include "framework/resources/resource_component.h"
@@ -60,8 +61,10 @@ Handle<Object> GetComponent(Transform& transform, std::string_view path, const T
   return node ? node->GetGameObject()->FindComponent(type) : nullptr;
 }
 
-void SetButtonAddListener(Button& button, Action function) {
-  button.OnClick.Add([function] { function(); });
+void SetButtonAddListener(Handle<Object> button, Action function) {
+  const auto formButton = button.As<UIButton>();
+  auto* const clicks = formButton ? formButton->OnClick() : button ? &button.As<Button>()->OnClick : nullptr;
+  if (clicks) clicks->Add([function] { function(); });
 }
 
 void SetTogOnValueChanged(Toggle& toggle, Callback<void(bool)> function) {

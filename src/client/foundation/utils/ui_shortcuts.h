@@ -40,8 +40,8 @@ void SetRectTransformX(Runtime::RectTransform& rect, float x);
 Runtime::Handle<Runtime::Object> GetComponent(Runtime::Transform& transform, std::string_view path,
                                               const Runtime::Type& type);
 
-// The listeners pile up: nothing here takes one away.
-void SetButtonAddListener(Runtime::Button& button, Runtime::Action function);
+// The listeners pile up: nothing here takes one away. The button is a form's or the toolkit's own.
+void SetButtonAddListener(Runtime::Handle<Runtime::Object> button, Runtime::Action function);
 void SetTogOnValueChanged(Runtime::Toggle& toggle, Runtime::Callback<void(bool)> function);
 
 // A text widget of forms, or a bare label.

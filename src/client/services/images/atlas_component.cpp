@@ -262,9 +262,9 @@ bool AtlasComponent::ApplyCachedImage(const Request& request, Handle<Sprite> spr
 // A download is decoded here, once; a sprite or texture of the assets is shown as it is.
 std::optional<LoadedImagePayload> AtlasComponent::TryBuildImagePayload(const Value& asset, bool fromResourceManager) {
   if (const auto download = asset.AsShared<FileDownload>()) {
-    const Bitmap* picture = download->Picture();
+    std::optional<Bitmap> picture = download->TakePicture();
     if (!picture) return std::nullopt;
-    const auto texture = Create<ImageTexture>(*picture);
+    const auto texture = Create<ImageTexture>(std::move(*picture));
     const auto sprite = Create<Sprite>(*texture);
     return LoadedImagePayload{sprite, LoadedImageOwnership::FromRuntime(texture)};
   }

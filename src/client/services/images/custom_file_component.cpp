@@ -49,6 +49,13 @@ const Bitmap* FileDownload::Picture() {
   return m_Picture->has_value() ? &**m_Picture : nullptr;
 }
 
+std::optional<Bitmap> FileDownload::TakePicture() {
+  if (!Picture()) return std::nullopt;
+  std::optional<Bitmap> picture = std::move(*m_Picture);
+  m_Picture.emplace(std::nullopt);
+  return picture;
+}
+
 Handle<ImageTexture> FileDownload::Texture() {
   const Bitmap* picture = m_IsImage ? Picture() : nullptr;
   return picture ? Create<ImageTexture>(*picture) : nullptr;

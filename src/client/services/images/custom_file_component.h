@@ -28,6 +28,8 @@ class FileDownload {
   bool IsImage() const { return m_IsImage; }
   // Null for bytes that are no PNG or JPEG picture.
   const Runtime::Bitmap* Picture();
+  // The picture itself, which the download then no longer has.
+  std::optional<Runtime::Bitmap> TakePicture();
   // For an image load, a new texture of the picture, which belongs to the caller; false where Picture is null.
   Runtime::Handle<Runtime::ImageTexture> Texture();
 

@@ -58,6 +58,7 @@ class CopyDepthFeature::CopyDepthPass final : public RenderPass {
 };
 
 CopyDepthFeature::CopyDepthFeature() {
+  s_Instance = this;
   m_CopyDepthMaterial = Create<Material>(*kCopyDepth.Get());
   m_CopyDepthMaterial->SetSurvivesSceneLoad(true);
 }
@@ -100,7 +101,9 @@ REFLECT(CopyDepthFeature, type) {
   type.SavedAndField("m_RenderPassEvent", &Self::m_RenderPassEvent);
   type.SavedAndField("depthUsesPrepass", &Self::depthUsesPrepass);
   type.SavedAndField("m_CopyDepthMaterial", &Self::m_CopyDepthMaterial);
+  type.StaticProperty("Instance", &Self::Instance);
   type.Property("DepthTexture", &Self::DepthTexture);
+  type.Property("IsActive", &Self::IsActive, &Self::SetActive);
 }
 
 }  // namespace Engine

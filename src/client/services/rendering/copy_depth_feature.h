@@ -17,6 +17,9 @@ class CopyDepthFeature final : public Runtime::RenderFeature {
   CopyDepthFeature();
   ~CopyDepthFeature() override;
 
+  // The last one made.
+  static Runtime::Handle<CopyDepthFeature> Instance() { return s_Instance; }
+
   Runtime::Handle<Runtime::RenderTexture> DepthTexture() const { return m_DepthTexture; }
 
   void Build() override;
@@ -33,6 +36,8 @@ class CopyDepthFeature final : public Runtime::RenderFeature {
 
   // Made anew only when the camera's size or the kind of copy changed.
   void AllocateDepthTexture(int width, int height);
+
+  static inline Runtime::Handle<CopyDepthFeature> s_Instance;
 
   Runtime::Handle<Runtime::RenderTexture> m_DepthTexture;
   std::shared_ptr<SetGlobalTexPass> m_SetGlobalTexPass;

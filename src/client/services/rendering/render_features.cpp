@@ -11,9 +11,12 @@ namespace {
 
 using namespace Runtime;
 
+// The depth copy costs a draw for every camera, so it waits until something that needs it switches it on.
 void AddGameFeatures() {
   RenderPipeline::AddFeature(*Create<TimeOverrideFeature>());
-  RenderPipeline::AddFeature(*Create<CopyDepthFeature>());
+  const auto depth = Create<CopyDepthFeature>();
+  depth->SetActive(false);
+  RenderPipeline::AddFeature(*depth);
   RenderPipeline::AddFeature(*Create<GaussianBlurFeature>());
 }
 

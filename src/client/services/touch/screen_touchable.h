@@ -57,32 +57,8 @@ class DragTappable final : public IMultiTouchable, public std::enable_shared_fro
   bool m_LongPressEndedFired = false;
 };
 
-// Two fingers as a pinch. Nothing routes two fingers here: the zoom manager handles them.
-class PinchTouchable final : public IMultiTouchable, public std::enable_shared_from_this<PinchTouchable> {
- public:
-  bool OnTouchBegan(TouchPoint) override { return true; }
-  bool OnTouchMoved(TouchPoint) override { return true; }
-  bool OnTouchEnded(TouchPoint) override { return true; }
-  void OnLostFocused(TouchPoint) override {}
-  int GetPriority() override { return 0; }
-
-  bool OnTouchBegan(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
-  bool OnTouchMoved(TouchPoint, TouchPoint) override { return true; }
-  bool OnTouchEnded(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
-  bool OnSecondTouchBegan(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
-  bool OnSecondTouchMoved(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
-  bool OnSecondTouchEnded(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
-
-  TouchEvent PinchBegan;
-  TouchEvent Pinching;
-  TouchEvent PinchEnded;
-
- private:
-  bool Fire(const TouchEvent& event, TouchPoint touchPoint1, TouchPoint touchPoint2);
-};
-
 // Takes whatever it is given, and does nothing with it.
-class MultiTouchDummy final : public IMultiTouchable {
+class MultiTouchDummy : public IMultiTouchable {
  public:
   bool OnTouchBegan(TouchPoint) override { return true; }
   bool OnTouchMoved(TouchPoint) override { return true; }
@@ -95,6 +71,27 @@ class MultiTouchDummy final : public IMultiTouchable {
   bool OnSecondTouchBegan(TouchPoint, TouchPoint) override { return true; }
   bool OnSecondTouchMoved(TouchPoint, TouchPoint) override { return true; }
   bool OnSecondTouchEnded(TouchPoint, TouchPoint) override { return true; }
+};
+
+// Two fingers as a pinch; it takes everything as the dummy does. Nothing routes two fingers here: the zoom manager
+// handles them.
+class PinchTouchable final : public MultiTouchDummy, public std::enable_shared_from_this<PinchTouchable> {
+ public:
+  using MultiTouchDummy::OnTouchBegan;
+  using MultiTouchDummy::OnTouchEnded;
+
+  bool OnTouchBegan(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
+  bool OnTouchEnded(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
+  bool OnSecondTouchBegan(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
+  bool OnSecondTouchMoved(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
+  bool OnSecondTouchEnded(TouchPoint touchPoint1, TouchPoint touchPoint2) override;
+
+  TouchEvent PinchBegan;
+  TouchEvent Pinching;
+  TouchEvent PinchEnded;
+
+ private:
+  bool Fire(const TouchEvent& event, TouchPoint touchPoint1, TouchPoint touchPoint2);
 };
 
 // What the touches that stay with no touchable reach: the touch manager's one set of screen gestures.

@@ -146,6 +146,8 @@ void TouchManager::OnShutdown() {
 
 REFLECT(TouchManager, type) {
   using Self = TouchManager;
+  type.Static("TryFireEvent", Overloaded<const TouchEvent&, const Value&, TouchPoint>(&Self::TryFireEvent));
+  type.Static("TryFireEvent", Overloaded<const TouchEvent&, const Value&, TouchPoint, TouchPoint>(&Self::TryFireEvent));
   type.Method("Initialize", &Self::Initialize);
   type.Property("Delegate", &Self::Delegate, &Self::SetDelegate);
   type.Property("ScreenTouchable", &Self::GetScreenTouchable);

@@ -60,7 +60,7 @@ class TouchManager final : public Runtime::Object, public Framework::Module, pub
 
   Runtime::Event<Runtime::Vector2> TouchedUI;
   Runtime::Event<> TouchedOutUI;
-  // Stored only: the processor has a flag of its own.
+  // Silences this manager's TouchedUI; the processor has a flag of its own.
   bool DisableTouchUI = false;
   Runtime::Event<float, float> OnZoomChanged;
   Runtime::Event<float> OnZoomStarted;
@@ -74,7 +74,9 @@ class TouchManager final : public Runtime::Object, public Framework::Module, pub
   REFLECTED(TouchManager);
 
   void BuildProcessor();
-  void RaiseTouchedUI(Runtime::Vector2 position) { TouchedUI.RaiseGuarded(position); }
+  void RaiseTouchedUI(Runtime::Vector2 position) {
+    if (!DisableTouchUI) TouchedUI.RaiseGuarded(position);
+  }
   void RaiseTouchedOutUI() { TouchedOutUI.RaiseGuarded(); }
   void RaiseZoomChanged(float zoom, float rate) { OnZoomChanged.RaiseGuarded(zoom, rate); }
   void RaiseZoomStarted(float zoom) { OnZoomStarted.RaiseGuarded(zoom); }

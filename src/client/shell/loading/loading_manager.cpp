@@ -178,10 +178,12 @@ void LoadingManager::ActivateLoading(UIForm& form) {
 
 void LoadingManager::OrderLoading(UIForm& form) {
   const auto transform = form.GetTransform();
-  if (Engine::UIFormBase::HasPopUp()) {
-    transform->SetParent(Engine::UIManager::Instance()->PopupRoot(), false);
+  const auto popupRoot = Engine::UIManager::Instance()->PopupRoot();
+  if (Engine::UIFormBase::HasPopUp() && popupRoot) {
+    transform->SetParent(popupRoot, false);
     transform->SetAsLastSibling();
-  } else if (const auto group = ZuviUIManager::Instance()->GetUIGroup(Group::System)) {
+  } else if (const auto group =
+                 form.GetUIGroup() ? ZuviUIManager::Instance()->GetUIGroup(form.GetUIGroup()->Name()) : nullptr) {
     transform->SetParent(group->Helper()->GetTransform(), false);
   }
 }
@@ -294,6 +296,14 @@ REFLECT(LoadingManager, type) {
   type.Method("Update", &Self::Update);
   type.Property("UpdateTotalCompressedLength", &Self::UpdateTotalCompressedLength,
                 &Self::SetUpdateTotalCompressedLength);
+  type.Static("Initialize", &Self::Initialize);
+  type.Static("ShowLoading", &Self::ShowLoading);
+  type.Static("HideLoading", &Self::HideLoading);
+  type.Static("PreloadLoginAsset", &Self::PreloadLoginAsset);
+  type.Static("IsLoginAssetPreloaded", &Self::IsLoginAssetPreloaded);
+  type.Static("ShowLoadingScene", &Self::ShowLoadingScene, Defaults(false, Action()));
+  type.Static("CloseLoadingScene", &Self::CloseLoadingScene);
+  type.Static("OnRestart", &Self::OnRestart);
   type.StaticProperty("OnLoadingStageChanged", &Self::OnLoadingStageChanged);
   type.StaticProperty("OnLoadingCompleted", &Self::OnLoadingCompleted);
 }

@@ -62,11 +62,11 @@ void UILogin::OnInit(const Value& userData) {
       adapter->SetSafeAreaMode(Engine::UISafeAreaAdapter::SafeAreaMode::Normal);
     }
   }
-  // Only to have the sub-forms in the cache when their stages come.
+  // Only to have the sub-forms in the cache when their stages come: what loads is kept there.
   const auto warm = [](const std::string& asset, int priority) {
     GameMain::Resource->LoadAsset(
         GetUIAsset(asset), priority,
-        {[](const std::string&, const Value& loaded, float, const Value&) { GameMain::Resource->UnloadAsset(loaded); },
+        {[](const std::string&, const Value&, float, const Value&) {},
          [](const std::string&, Framework::LoadResourceStatus, const std::string&, const Value&) {}});
   };
   if (m_NeedUpdateResources) warm(UPDATE_ASSET_PATH, 100);

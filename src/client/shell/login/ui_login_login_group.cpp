@@ -302,6 +302,16 @@ REFLECT(UILogin_LoginGroup, type) {
   type.Method("IsAccountLoginModeActive", &Self::IsAccountLoginModeActive);
   type.Method("OnClickAgreeToggle", &Self::OnClickAgreeToggle);
   type.Method("OnClickAgreeText", &Self::OnClickAgreeText);
+  type.Method("SetUserName", &Self::SetUserName);
+  type.Method("ApplyLoginModeUi", &Self::ApplyLoginModeUi);
+  type.Method("TryBeginAlphaLoginFlow", &Self::TryBeginAlphaLoginFlow);
+  type.Method("StartAlphaLogin", &Self::StartAlphaLogin);
+  type.Method("SyncAgreementToggle", &Self::SyncAgreementToggle);
+  type.Method("EnsureAgreeVisualNode", &Self::EnsureAgreeVisualNode);
+  type.Method("EnsureAgreeTextClickWiring", &Self::EnsureAgreeTextClickWiring);
+  type.Method("TryGetAgreeLinkId", &Self::TryGetAgreeLinkId);
+  type.Method("TryHandleTopButtonsClickByRect", &Self::TryHandleTopButtonsClickByRect);
+  type.Method("PersistLastLoginCredentialsIfNeeded", &Self::PersistLastLoginCredentialsIfNeeded);
   type.Method("GetAgreementAccepted", &Self::GetAgreementAccepted);
   type.Method("SetAgreementAccepted", &Self::SetAgreementAccepted);
   type.Property("WaitingResponse", &Self::IsWaitingResponse);

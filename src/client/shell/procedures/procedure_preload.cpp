@@ -12,6 +12,7 @@
 #include "client/shell/global_data_component.h"
 #include "client/shell/loading/loading_manager.h"
 #include "client/shell/preload_resource_component.h"
+#include "client/shell/procedures/procedure_login.h"
 #include "client/story/fablet_component.h"
 #include "framework/base/base_component.h"
 #include "framework/base/log.h"
@@ -24,9 +25,6 @@ using namespace Runtime;
 namespace Log = Framework::Log;
 
 namespace {
-
-// The next procedure is the login's, which this file names only.
-constexpr char kLoginProcedure[] = "GamePlay.ProcedureLogin";
 
 std::shared_ptr<LoadingManager> Stages() { return LoadingManager::Instance(); }
 
@@ -149,9 +147,7 @@ void ProcedurePreload::StartStoryEngine() {
 void ProcedurePreload::Finish() {
   Log::Info("Preload sequence completed!");
   m_LoadingCoroutine = nullptr;
-  const Type* login = Type::Find(kLoginProcedure);
-  if (!login) return Log::Error("There is no procedure '{}' to log in with.", kLoginProcedure);
-  m_Owner->ChangeState(*login);
+  m_Owner->ChangeState<ProcedureLogin>();
 }
 
 void ProcedurePreload::OnLeave(Framework::Fsm& owner, bool isShutdown) {

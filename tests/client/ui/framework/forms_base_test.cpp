@@ -5,7 +5,9 @@
 #include "framework/base/entry.h"
 #include "runtime/render/camera.h"
 #include "runtime/toolkit/canvas/canvas.h"
+#include "runtime/toolkit/graphics/image.h"
 #include "tests/client/ui/framework/forms_fixture.h"
+#include "tests/support/pixels.h"
 
 namespace Testing {
 namespace {
@@ -16,6 +18,8 @@ using testing::ElementsAre;
 
 class FormBaseTest : public FormsTest {
  protected:
+  FormBaseTest() { AddPopupBlur(); }
+
   static int Masks(const Handle<Engine::LuaUIForm>& form) {
     int count = 0;
     for (const auto& child : form->GetTransform()->Children()) count += child && child->Name() == "__ui_mask__";
@@ -138,6 +142,20 @@ TEST_F(FormBaseTest, ATopmostFormStaysInFrontAndAbovePopups) {
   ui->CloseUIForm(popup);
   host.app.Step();
   EXPECT_EQ(Layer("Normal")->Children().back(), Logic(topmost)->GetTransform());
+  Settle();
+}
+
+TEST_F(FormBaseTest, AMaskDimsWhatLiesBehindItsFormButNotTheFormItself) {
+  ui->ZuviUI()->GetGameObject()->AddComponent<Runtime::Canvas>();
+  const int white = OpenAndSettle("Test/white");
+  Runtime::Handle<Engine::UIFormBase>(ui->GetUIForm(white)->Logic().As<Engine::UIFormBase>())
+      ->GetComponent<Runtime::Image>()
+      ->SetColor(Runtime::Color::White());
+  OpenAndSettle("Test/dimmed");
+  host.app.Step();
+  const auto picture = SaveScreenshot("form_mask");
+  EXPECT_THAT(picture.Pixel(3, 3), IsColor({102, 102, 102}, 3));
+  EXPECT_THAT(picture.Pixel(picture.Width() / 2, picture.Height() / 2), IsColor({255, 0, 0}));
   Settle();
 }
 

@@ -53,6 +53,14 @@ const Assets kForms = {
     {"Prefab/UI/Test/popup.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
        "m_ShowUIBlur": true}]})"},
+    {"Prefab/UI/Common/ui_loading.prefab", R"({"rect": {}, "components": [
+      {"type": "Image"}, {"type": "UIMask", "m_SoundEffectOpen": ""}]})"},
+    {"Prefab/UI/Test/white.prefab", R"({"rect": {}, "components": [{"type": "Image"}, {"type": "UIMask"}]})"},
+    {"Prefab/UI/Test/dimmed.prefab", R"({"rect": {}, "components": [
+      {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
+       "m_ShowMask": true}],
+      "children": [{"name": "badge", "rect": {"m_AnchorMin": [0.5, 0.5], "m_AnchorMax": [0.5, 0.5], "m_SizeDelta": [40, 40]},
+                    "components": [{"type": "Image", "m_Color": "#FF0000"}]}]})"},
     {"Prefab/UI/Test/topmost.prefab", R"({"rect": {}, "components": [
       {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Page.lua.txt"}, "m_SoundEffectOpen": "",
        "m_Topmost": true, "m_AddToStack": false}]})"},
@@ -76,13 +84,18 @@ FormsTest::FormsTest(Assets assets) : host("editor", WithForms(std::move(assets)
      "m_UIGroups": [{"Name": "Normal", "Depth": 3}, {"Name": "Guide", "Depth": 5}, {"Name": "System", "Depth": 6}]}]})");
   EXPECT_TRUE(host.Start());
   ui = GamePlay::GameMain::UI.Get();
+  // Tests of the overlay switch it on.
+  ui->SetShowLoading(false);
+  host.app.Step();
+  host.TakeDiary();
+}
+
+void FormsTest::AddPopupBlur() {
   const auto popup = host.app.Spawn(R"({"name": "Popup", "components": [{"type": "UIBlurComponent",
     "m_PopupRoot": {"ref": "PopupRoot"}, "m_PopupCamera": {"ref": "PopupCamera"}}],
     "children": [{"name": "PopupRoot", "rect": {}}, {"name": "PopupCamera", "components": [{"type": "Camera"}]}]})");
   popupRoot = popup->GetTransform()->Find("PopupRoot")->GetGameObject();
   popupCamera = popup->GetTransform()->Find("PopupCamera")->GetGameObject()->GetComponent<Camera>();
-  host.app.Step();
-  host.TakeDiary();
 }
 
 std::string FormsTest::Settle() {

@@ -22,6 +22,8 @@ class FormsTest : public testing::Test {
  protected:
   explicit FormsTest(Assets assets = {});
 
+  // The popup blur, with its layer and its camera.
+  void AddPopupBlur();
   // Also steps until nothing loads any more.
   std::string Settle();
   // The full asset name of a template under "Prefab/UI/".

@@ -32,8 +32,9 @@ TEST_F(LuaFormTest, ScriptsReachTheFormsMembers) {
     form:InvokeFunction("ping")
     form.m_DataChangedMark = 4
     pages[{}].mark = 4
-    same = not form:NeedChange() and form:GetDataChangedMark() == 4 and not form:IsCrossDay())",
-                                              id, id));
+    same = not form:NeedChange() and form:GetDataChangedMark() == 4 and not form:IsCrossDay()
+      and type(Host.Engine.UIWidgetBinder.GetWidgetTable(nil, pages[{}].binder.GameObject)) == "table")",
+                                              id, id, id));
   EXPECT_EQ(host.Evaluate("same"), Runtime::Value(true));
   Logic(id)->OnAnimationEvent("lit");
   EXPECT_EQ(host.TakeDiary(), "ping lit ");

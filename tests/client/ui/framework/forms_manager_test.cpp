@@ -121,6 +121,22 @@ TEST_F(ManagerTest, APageClosedWhileItLoadsNeverOpens) {
   EXPECT_FALSE(ui->HasUIForm(a));
 }
 
+TEST_F(ManagerTest, TheLoadingOverlayCoversAPageUntilItOpensOrIsClosedWhileLoading) {
+  ui->SetShowLoading(true);
+  OpenAndSettle("Test/page");
+  Settle();
+  ASSERT_EQ(Stack(ProcedureType::System).size(), 1u);
+  const auto overlay = ui->GetUIForm(Stack(ProcedureType::System)[0])->GetGameObject();
+  EXPECT_FALSE(overlay->IsActiveSelf());
+
+  const int loading = ui->OpenUIForm(Form("Test/page"), "Normal");
+  EXPECT_TRUE(overlay->IsActiveSelf());
+  ui->CloseUIForm(loading);
+  EXPECT_FALSE(overlay->IsActiveSelf());
+  Settle();
+  EXPECT_FALSE(overlay->IsActiveSelf());
+}
+
 TEST_F(ManagerTest, AFailedOpenOfTheLatestPageDropsItsRecord) {
   const int main = OpenAndSettle("Test/page");
   Settle();

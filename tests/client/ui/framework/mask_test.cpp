@@ -65,6 +65,9 @@ TEST_F(MaskTest, AFadeInOpensTheMaskAndTakesTwoSeconds) {
 }
 
 TEST_F(MaskTest, AFadeOutWithoutAMaskFormEndsAtOnce) {
+  host.lua->GetLuaEnv()->DoString("Host.Engine.MaskManager.FadeOut(nil, function() diary.note 'out' end)");
+  host.app.Step();
+  EXPECT_EQ(host.TakeDiary(), "out ");
   MaskManager::FadeOut(-1, Note("out"));
   MaskManager::Wait(0, Note("waited"));
   host.app.Step();
@@ -94,6 +97,12 @@ TEST_F(MaskTest, SequencesReplaceTheQueueAfterTheCurrentStep) {
   host.app.StepSeconds(0.5);
   EXPECT_EQ(notes, "first second ");
   EXPECT_FALSE(MaskManager::IsExecutingSequence());
+
+  host.lua->GetLuaEnv()->DoString(R"(
+    local Mask = Host.Engine.MaskManager
+    Mask.StartSequence({ Host.Engine.MaskAction(Host.Engine.MaskActionType.Wait, 0.2, function() diary.note "lua" end) }))");
+  host.app.StepSeconds(0.25);
+  EXPECT_EQ(host.TakeDiary(), "lua ");
 
   bool again = false;
   MaskManager::PreloadMask();

@@ -74,7 +74,7 @@ TEST_F(ButtonTest, AScriptErrorIsLoggedAfterTheSoundAndLaterClicksStillWork) {
 }
 
 TEST_F(ButtonTest, ScriptListenersHearOnlyAcceptedClicks) {
-  MakeButton();
+  const auto button = MakeButton();
   app.Lua().DoString("heard = 0 listener = function() heard = heard + 1 end button.onClick:Add(listener)");
   Testing::Click(app, kCentre, MouseButton::Right);
   Testing::Tap(app, kCentre);
@@ -82,6 +82,12 @@ TEST_F(ButtonTest, ScriptListenersHearOnlyAcceptedClicks) {
   Testing::Tap(app, kCentre);
   EXPECT_EQ(app.Lua().Globals().Get<int>("heard"), 1);
   EXPECT_EQ(Clicks(), 2);
+
+  // Kept by a script, the listeners reach nothing once the wrapped button is gone.
+  app.Lua().DoString("kept = button.onClick");
+  DestroyImmediate(button->GetComponent<Button>());
+  app.Step();
+  EXPECT_EQ(app.LuaError("kept:Add(listener) assert(kept.Count == 0)"), "no error");
 }
 
 TEST_F(ButtonTest, APressShrinksAndAReleaseReturns) {

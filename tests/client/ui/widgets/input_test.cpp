@@ -1,6 +1,7 @@
 #include "client/ui/framework/widgets/ui_input.h"
 #include "runtime/toolkit/text/input_field.h"
 #include "runtime/toolkit/text/text.h"
+#include "runtime/toolkit/text/text_mesh.h"
 #include "tests/client/ui/widgets/widget_test.h"
 
 namespace Engine {
@@ -133,6 +134,18 @@ TEST_F(UIInputTest, FieldEventsReachTheirCallbacksOnceAfterAnyNumberOfEnables) {
   Testing::TypeKey(app, Key::Return);
   EXPECT_EQ(Seen(), "select,hi,end hi,endsubmit hi,submit hi");
   EXPECT_FALSE(Field()->IsFocused());
+}
+
+TEST_F(UIInputTest, TheFieldsOwnSettingsComeThroughTheWidget) {
+  app.Lua().DoString(R"(
+    input.text = "漢字ab"
+    assert(input:GetTextLenByDisplayLength() == 6)
+    input:SetContentType(Host.Runtime.InputContentType.Password)
+    input:SetCharacterLimitLimit(3) input:SetRichTextEnable(true))");
+  EXPECT_EQ(Field()->CharacterLimit(), 3);
+  EXPECT_TRUE(Field()->SupportsRichText());
+  EXPECT_EQ(Field()->TextComponent()->GetText(), "••••");
+  EXPECT_EQ(input->GetText(), "漢字ab");
 }
 
 TEST_F(UIInputTest, TheCaretGoesToTheEndNowOrOnTheNextFrame) {

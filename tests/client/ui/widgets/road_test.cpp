@@ -38,14 +38,22 @@ Assets RoadAssets() {
           end
         end
         function Home:OnOpen() end
-        function Home:OnOpenDone() end)"},
+        function Home:OnOpenDone() end
+        function Home:OnReveal() end
+        function Home:OnCover() end
+        function Home:OnClose() end
+        function Home:GetDataChangedMark() return 0 end)"},
       {"Lua/UI/Popup.lua.txt", R"(
         Popup = {}
         function Popup:New(logic) diary.note "new" return setmetatable({}, { __index = Popup }) end
         function Popup:Bind(binder) diary.note("bind " .. binder.WidgetDatas[0].Name) end
         function Popup:OnInit() diary.note "init" end
         function Popup:OnOpen() diary.note "open" end
-        function Popup:OnOpenDone() diary.note "done" end)"},
+        function Popup:OnOpenDone() diary.note "done" end
+        function Popup:OnReveal() end
+        function Popup:OnCover() end
+        function Popup:OnClose() end
+        function Popup:GetDataChangedMark() return 0 end)"},
       {"Clips/popup_open.clip", R"({"length": 0.5})"},
       {"Prefab/UI/Road/home.prefab", R"({"rect": {"m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1]}, "components": [
         {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Home.lua.txt"}, "m_SoundEffectOpen": ""},
@@ -61,28 +69,19 @@ Assets RoadAssets() {
   };
 }
 
-// The home page with its button, the game's sound groups and the popup blur.
+// The home page with its button, and the game's sound groups.
 class RoadTest : public FormsTest {
  protected:
   RoadTest() : FormsTest(RoadAssets()) {
+    AddPopupBlur();
     GameObject::Make("events")->AddComponent<EventSystem>();
     host.app.Spawn(R"({"name": "Sound", "components": [{"type": "SoundComponent",
         "m_AudioMixer": {"asset": "Assets/Main/Audio/Game.mixer"},
         "m_SoundGroups": [{"Name": "Master", "AgentCount": 0}, {"Name": "UISfx", "AgentCount": 2}]}]})");
-    const auto blur = host.app.Spawn(R"({"name": "Blur", "components": [{"type": "UIBlurComponent",
-        "m_PopupRoot": {"ref": "Root"}, "m_PopupCamera": {"ref": "Camera"}}],
-        "children": [{"name": "Root", "rect": {}},
-                     {"name": "Camera", "components": [{"type": "Camera", "m_ClearMode": "DepthOnly"},
-                                                       {"type": "CameraBase", "m_CameraType": "Popup"}]}]})");
-    popupCamera = blur->GetTransform()->Find("Camera")->GetGameObject()->GetComponent<Camera>();
-    blurRoot = blur->GetTransform()->Find("Root");
     GamePlay::GameMain::InitBuiltinComponents();
     OpenAndSettle("Road/home");
     Settle();
   }
-
-  Handle<Camera> popupCamera;
-  Handle<Transform> blurRoot;
 };
 
 TEST_F(RoadTest, ATapOnAButtonSoundsAndOpensAScriptedFormWithItsMaskBlurAndClip) {
@@ -104,7 +103,7 @@ TEST_F(RoadTest, ATapOnAButtonSoundsAndOpensAScriptedFormWithItsMaskBlurAndClip)
   ASSERT_TRUE(mask);
   EXPECT_TRUE(mask->GetGameObject()->GetComponent<Engine::UISafeAreaAdapter>());
   EXPECT_TRUE(popupCamera->IsEnabled());
-  EXPECT_EQ(form->GetTransform()->Parent(), blurRoot);
+  EXPECT_EQ(form->GetTransform()->Parent(), popupRoot->GetTransform());
   EXPECT_TRUE(form->GetComponent<ClipPlayer>()->IsPlaying("popup_open"));
 
   host.app.StepSeconds(0.6);

@@ -117,6 +117,24 @@ TEST_F(TextTest, WorksOnEitherLabelAndAnswersDefaultsWithout) {
   EXPECT_EQ(mesh->GetColor().a, 0);
 }
 
+TEST_F(TextTest, ScriptsReachEveryMember) {
+  app.Lua().Globals().Set("label", Label(""));
+  app.Lua().DoString(R"(
+    label.text = "Hi" label.fontSize = 22 label.color = Host.Runtime.Color(0, 1, 0, 1)
+    label.outlineWidth = 0.5 label.outlineColor = Host.Runtime.Color(1, 0, 0, 1)
+    label.UpperCase = true label.AutoFont = false label.EnableZwspLineBreak = true label.AutoLocalize = true
+    label.m_Key = "hello" label:OnLocalize()
+    assert(label.text == "Hello" and label.fontSize == 22 and label.color.g == 1 and label.outlineWidth == 0.5)
+    assert(label.outlineColor.r == 1 and label.UpperCase and not label.AutoFont and label.m_UpperCase)
+    assert(label.Key == "hello" and label.m_AutoLocalize and label:GetPreferedHeight() > 0)
+    assert(label.ScrollSpeed == 50 and not label.IsScrolling and label:KillTweens() == 0)
+    label:SetColor("#0000FF") assert(label.color.b == 1 and label.color.r == 0)
+    label.AutoScrollEnabled = true label.scrollThreshold = 9 label.ScrollDelay = 2
+    assert(label.scrollThreshold == 9 and label.ScrollDelay == 2)
+    label:StartAutoScroll() label:StopAutoScroll()
+    assert(label:TweenFade(0, 1) ~= nil))");
+}
+
 TEST_F(TextTest, ATappedLinkOpensItsIdAndOtherTapsDoNothing) {
   const Testing::TempFolder folder;
   folder.Write("opener", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.got\"");

@@ -112,6 +112,8 @@ TEST_F(UIIconTest, OnlyTheLatestLoadCallsBackAndHoldsAReference) {
   AwaitResults(2);
   EXPECT_EQ(Shown(other->GetImage()->GetSprite()), kRed);
   EXPECT_EQ(atlas->LoadedImages().ActiveCount(), 2);
+  EXPECT_FALSE(icon->SetSprite(nullptr));  // the reference for the blue picture stays until the icon goes
+  EXPECT_EQ(atlas->LoadedImages().ActiveCount(), 2);
   DestroyImmediate(icon->GetGameObject());
   DestroyImmediate(other->GetGameObject());
   EXPECT_EQ(atlas->LoadedImages().ActiveCount(), 0);

@@ -318,7 +318,7 @@ size_t MaskManager::QueuedCount() { return s_ActionQueue.size(); }
 REFLECT_ENUM(MaskActionType, FadeIn, FadeOut, Wait, Hide, Show)
 
 REFLECT(MaskAction, type) {
-  type.Constructor(Defaults(-1.f, nullptr));
+  type.Constructor<MaskActionType, float, Action>(Defaults(-1.f, nullptr));
   type.Field("Type", &MaskAction::Type);
   type.Field("Duration", &MaskAction::Duration);
   type.Field("Callback", &MaskAction::Callback);

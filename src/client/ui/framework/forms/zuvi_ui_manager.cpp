@@ -4,6 +4,7 @@
 
 #include "client/scripting/lua_component.h"
 #include "client/shell/game_main.h"
+#include "client/shell/loading/loading_manager.h"
 #include "client/ui/framework/forms/lua_ui_form.h"
 #include "framework/base/entry.h"
 #include "framework/base/log.h"
@@ -318,9 +319,9 @@ void ZuviUIManager::OnOpenFailure(const Framework::OpenUIFormFailureEventArgs& e
   HideLoadingOverlay();
 }
 
-void ZuviUIManager::ShowLoadingOverlay() const {}
+void ZuviUIManager::ShowLoadingOverlay() const { LoadingManager::ShowLoading(); }
 
-void ZuviUIManager::HideLoadingOverlay() const {}
+void ZuviUIManager::HideLoadingOverlay() const { LoadingManager::HideLoading(); }
 
 // ---- The framework's own ----
 

@@ -12,6 +12,17 @@ namespace GamePlay {
 using namespace Runtime;
 namespace Log = Framework::Log;
 
+namespace {
+
+// Trees are small, and a list that keeps its room allocates nothing from one walk to the next.
+bool FirstVisit(std::vector<int>& visited, int type) {
+  if (std::ranges::find(visited, type) != visited.end()) return false;
+  visited.push_back(type);
+  return true;
+}
+
+}  // namespace
+
 void RedDotComponent::Init() {
   if (m_IsInitialized) return;
   m_IsInitialized = true;
@@ -102,7 +113,7 @@ bool RedDotComponent::Walk(int type, Visit visit) {
   while (!m_TypeStack.empty()) {
     const int current = m_TypeStack.back();
     m_TypeStack.pop_back();
-    if (!m_VisitedTypes.insert(current).second) continue;
+    if (!FirstVisit(m_VisitedTypes, current)) continue;
     if (const auto logic = m_LogicByType.find(current); logic != m_LogicByType.end() && visit(*logic->second))
       return true;
     if (const auto children = m_ChildTypesByParentType.find(current); children != m_ChildTypesByParentType.end())
@@ -142,7 +153,7 @@ void RedDotComponent::NotifyAll(int type) {
   while (!m_NotifyStack.empty()) {
     const int current = m_NotifyStack.back();
     m_NotifyStack.pop_back();
-    if (!m_NotifyVisitedTypes.insert(current).second) continue;
+    if (!FirstVisit(m_NotifyVisitedTypes, current)) continue;
     const bool visible = Check(current);
     const bool previous = std::exchange(m_ShowStateByType[current], visible);
     if (const auto items = m_ItemsByType.find(current); items != m_ItemsByType.end()) {
@@ -161,7 +172,8 @@ std::shared_ptr<RedDotBase> RedDotComponent::GetRedDotLogic(int type) const {
 }
 
 void RedDotComponent::Update() {
-  for (const auto& [type, logic] : std::map(m_LogicByType)) {
+  // A logic may add others as it updates, which leaves the walk valid.
+  for (const auto& [type, logic] : m_LogicByType) {
     if (logic->NeedUpdate()) logic->Update();
   }
 }

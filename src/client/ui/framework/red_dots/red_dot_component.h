@@ -2,8 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
-#include <stack>
 #include <vector>
 
 #include "client/ui/framework/red_dots/red_dot_base.h"
@@ -63,10 +61,10 @@ class RedDotComponent final : public Framework::FrameworkComponent {
   std::map<int, std::vector<int>> m_ChildTypesByParentType;
   std::map<int, int> m_ParentTypeByChildType;
   std::map<int, bool> m_ShowStateByType;
-  std::set<int> m_VisitedTypes;
+  std::vector<int> m_VisitedTypes;
   std::vector<int> m_TypeStack;
   std::vector<int> m_NotifyStack;
-  std::set<int> m_NotifyVisitedTypes;
+  std::vector<int> m_NotifyVisitedTypes;
   std::vector<int> m_EmptyTypesScratch;
   std::shared_ptr<Runtime::Lua::Environment> m_LuaEnv;
   ILuaRedDotManager m_LuaManager;

@@ -1,7 +1,7 @@
 #include "client/ui/framework/red_dots/red_dot_item.h"
 
 #include "client/foundation/utils/objects.h"
-#include "client/shell/game_main.h"
+#include "client/shell/component_manager.h"
 #include "client/ui/framework/red_dots/red_dot_component.h"
 #include "client/ui/framework/widgets/ui_text.h"
 #include "framework/base/log.h"
@@ -18,6 +18,9 @@ Handle<GameObject> NumberBadgeOf(const Handle<Engine::UIText>& text) {
   const auto parent = text ? text->GetTransform()->Parent() : nullptr;
   return parent ? parent->GetGameObject() : nullptr;
 }
+
+// Found without waiting for GameMain, since badges of the start scene wake before it is filled.
+Handle<RedDotComponent> RedDots() { return Engine::ComponentManager::GetComponent<RedDotComponent>(); }
 
 void Show(const Handle<GameObject>& object, bool shown) {
   if (object) Engine::Utils::SetActive(object, shown);
@@ -44,10 +47,10 @@ bool RedDotItem::UpdateState(int type, bool visible) {
     const auto state = known.find(bound);
     shown = state != known.end() && state->second;
   }
-  if (!shown && GameMain::RedDot) {
+  if (!shown && RedDots()) {
     for (const int bound : GetBoundTypes()) {
       if (known.contains(bound)) continue;
-      known[bound] = GameMain::RedDot->Check(bound);
+      known[bound] = RedDots()->Check(bound);
       if ((shown = known[bound])) break;
     }
   }
@@ -69,19 +72,17 @@ void RedDotItem::SetVisible(bool visible, bool forceRefresh) {
 void RedDotItem::RefreshNumber(bool visible) {
   const auto badge = NumberBadgeOf(m_RedDotText);
   if (!visible) return Show(badge, false);
-  const int number = GameMain::RedDot ? GameMain::RedDot->GetNumber(GetBoundTypes()) : 0;
+  const int number = RedDots() ? RedDots()->GetNumber(GetBoundTypes()) : 0;
   if (!m_RedDotText) return;
   if (number >= 1) m_RedDotText->SetText(std::to_string(number));
   Show(badge, number >= 1);
   Show(m_RedDot, number < 1);
 }
 
-bool RedDotItem::InitialVisibility() {
-  return !m_CustomCheck && GameMain::RedDot && GameMain::RedDot->Check(GetBoundTypes());
-}
+bool RedDotItem::InitialVisibility() { return !m_CustomCheck && RedDots() && RedDots()->Check(GetBoundTypes()); }
 
 void RedDotItem::ReRegisterTypes(std::optional<std::vector<int>> types) {
-  if (HasBoundTypes() && GameMain::RedDot) GameMain::RedDot->Unregister(this);
+  if (HasBoundTypes() && RedDots()) RedDots()->Unregister(this);
   if (!types) return SetVisible(false, true);
   if (!m_RedDotTypes) return Framework::Log::Warning("RedDotItem: Cannot ReRegisterTypes, m_RedDotTypes is null");
   m_RedDotTypes->Clear();
@@ -89,7 +90,7 @@ void RedDotItem::ReRegisterTypes(std::optional<std::vector<int>> types) {
   m_BoundTypesDirty = true;
   bool visible = false;
   if (HasBoundTypes()) {
-    if (GameMain::RedDot) GameMain::RedDot->Register(GetBoundTypes(), this);
+    if (RedDots()) RedDots()->Register(GetBoundTypes(), this);
     visible = InitialVisibility();
   }
   SetVisible(visible, true);
@@ -102,12 +103,12 @@ void RedDotItem::OnSavedFieldsChanged() {
 }
 
 void RedDotItem::Awake() {
-  if (HasBoundTypes() && GameMain::RedDot) GameMain::RedDot->Register(GetBoundTypes(), this);
+  if (HasBoundTypes() && RedDots()) RedDots()->Register(GetBoundTypes(), this);
   if (!m_HasInitialized) SetVisible(InitialVisibility(), true);
 }
 
 void RedDotItem::OnDestroy() {
-  if (HasBoundTypes() && GameMain::RedDot) GameMain::RedDot->Unregister(this);
+  if (HasBoundTypes() && RedDots()) RedDots()->Unregister(this);
 }
 
 REFLECT(RedDotItem, type) {

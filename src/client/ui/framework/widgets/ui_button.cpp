@@ -7,7 +7,6 @@
 #include "client/ui/framework/binding/widget_type.h"
 #include "client/ui/framework/widgets/ui_text.h"
 #include "framework/base/log.h"
-#include "runtime/core/error.h"
 #include "runtime/motion/shortcuts/transform_tweens.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/game_object.h"
@@ -26,6 +25,7 @@ void UIButton::EnsureInited() {
     m_Interactable = m_Button->Interactable();
     m_Button->SetEnabled(false);
   }
+  m_ClickListeners.button = m_Button;
   m_InitScale = m_TweenTarget->LocalScale();
   m_Image = GetComponent<Image>();
   m_Text = GetGameObject()->GetComponentInChildren<UIText>(true);
@@ -40,6 +40,20 @@ void UIButton::EnsureInited() {
 }
 
 SavedEvent<>* UIButton::OnClick() const { return m_Button ? &m_Button->OnClick : nullptr; }
+
+void UIButton::ClickListeners::Add(Handler handler) const {
+  if (button) button->OnClick.Add(std::move(handler));
+}
+
+bool UIButton::ClickListeners::Remove(const Handler& handler) const {
+  return button && button->OnClick.Remove(handler);
+}
+
+size_t UIButton::ClickListeners::Count() const { return button ? button->OnClick.Count() : 0; }
+
+void UIButton::ClickListeners::Clear() const {
+  if (button) button->OnClick.Clear();
+}
 
 void UIButton::SetImageColor(Color color) {
   EnsureInited();
@@ -187,11 +201,9 @@ REFLECT(UIButton, type) {
   type.Field("m_BackScale", &UIButton::m_BackScale);
   type.Field("m_ScaleDuration", &UIButton::m_ScaleDuration);
   type.Property("ClickSoundName", &UIButton::ClickSoundName);
-  // Listeners are added to it and removed by identity, so it is handed out live.
-  type.Property("onClick", [](UIButton& button) -> SavedEvent<>& {
-    if (SavedEvent<>* event = button.OnClick()) return *event;
-    throw Error("The button '{}' has no toolkit button to listen to.", button.Name());
-  });
+  // Listeners are added to it and removed by identity, so it is handed out live. Without a wrapped button they go
+  // nowhere.
+  type.Property("onClick", [](UIButton& button) -> UIButton::ClickListeners& { return button.m_ClickListeners; });
   type.Method("EnsureInited", &UIButton::EnsureInited);
   type.Method("SetImageColor", &UIButton::SetImageColor);
   type.Method("SetTextColor", &UIButton::SetTextColor);

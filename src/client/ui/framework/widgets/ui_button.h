@@ -31,6 +31,19 @@ class UIButton final : public Runtime::Behaviour,
  public:
   static constexpr float kPressSeconds = 0.2f;
 
+  // What scripts see as `onClick`: the listeners of the wrapped button's click event. It holds the button by handle,
+  // so that a script which kept it reaches nothing once the button is gone.
+  struct ClickListeners {
+    using Handler = Runtime::Action;
+
+    void Add(Handler handler) const;
+    bool Remove(const Handler& handler) const;
+    size_t Count() const;
+    void Clear() const;
+
+    Runtime::Handle<Runtime::Button> button;
+  };
+
   void EnsureInited();
 
   // The wrapped button's, or none.
@@ -89,6 +102,7 @@ class UIButton final : public Runtime::Behaviour,
   Runtime::Handle<Runtime::Image> m_Image;
   Runtime::Handle<UIText> m_Text;
   std::vector<Runtime::Handle<Runtime::Image>> m_ChildrenImages;
+  ClickListeners m_ClickListeners;
 };
 
 }  // namespace Engine

@@ -36,6 +36,7 @@ class UIDropdown final : public Runtime::Behaviour, public Runtime::IPointerClic
   void Awake() override { TakeDropdown(); }
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override { OnValueChanged = nullptr; }
 
   bool TakeDropdown();
   void HandleValueChanged(int index);

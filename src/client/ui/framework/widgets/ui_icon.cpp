@@ -99,13 +99,9 @@ void UIIcon::Complete(int serial, bool success) {
     }
     result = true;
   }
-  // A source that failed is forgotten, so that asking for it again loads it again.
-  if (!success) {
-    m_Source = Source::None;
-    m_IconPath.clear();
-    m_AtlasPath.clear();
-    m_ImagePath.clear();
-  }
+  // A source that failed is forgotten, so that asking for it again loads it again. The image path stays, for the
+  // reference that a picture given since may have left held.
+  if (!success) m_Source = Source::None;
   callback(result);
 }
 
