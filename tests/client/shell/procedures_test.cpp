@@ -26,8 +26,10 @@ constexpr char kForm[] = R"({"rect": {}, "components": [
 
 const Assets kGame = {
     {"Lua/UI/Form.lua.txt", R"(
+      -- The loading overlay opens once, whenever the loading manager first wants it.
+      loading = { ['ui_loading(Clone)'] = true }
       Form = setmetatable({}, { __index = function(_, hook)
-        return function(self, ...) if hook == "OnOpen" then diary.note("open:" .. self.logic.Name) end
+        return function(self, ...) if hook == "OnOpen" and not loading[self.logic.Name] then diary.note("open:" .. self.logic.Name) end
                                    return hook == "GetDataChangedMark" and 0 or nil end
       end })
       function Form:New(logic) return setmetatable({ logic = logic.GameObject }, { __index = Form }) end)"},
@@ -104,7 +106,7 @@ TEST_F(ProceduresTest, TheLoginLeadsHomeWhoseFormsComeBackAfterABattle) {
   EXPECT_EQ(Current(), "ProcedureMain");
 
   EXPECT_EQ(EnterBattle(7),
-            "leave:Main enter:BattleLoading open:ui_loading(Clone) entity:BattleEntity stage:7:x leave:BattleLoading "
+            "leave:Main enter:BattleLoading entity:BattleEntity stage:7:x leave:BattleLoading "
             "enter:Battle open:ui_battle(Clone) open:ui_battle_text(Clone) ");
   EXPECT_EQ(Current(), "ProcedureBattle");
   EXPECT_TRUE(GameMain::Scene->SceneIsLoaded("Assets/Main/Scenes/Arena.kiln"));
@@ -121,7 +123,7 @@ TEST_F(ProceduresTest, TheLoginLeadsHomeWhoseFormsComeBackAfterABattle) {
 
 TEST_F(ProceduresTest, ABattleWaitsForItsOwnSceneAndItsOwnEntity) {
   LogIn();
-  EXPECT_EQ(EnterBattle(0), "leave:Main enter:BattleLoading open:ui_loading(Clone) ");
+  EXPECT_EQ(EnterBattle(0), "leave:Main enter:BattleLoading ");
   EXPECT_THAT(host.app.TakeErrors(), testing::ElementsAre("BattleManager setup scene error. stage 0 is invalid."));
 
   Run(R"(Game.GameMain.Scene:LoadScene("Assets/Main/Scenes/Extra.kiln")

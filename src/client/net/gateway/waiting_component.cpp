@@ -20,7 +20,8 @@ void WaitingComponent::Awake() {
   FrameworkComponent::Awake();
   // The UI component rather than the form manager, which must not be made before the event component is there.
   if (const auto canvas = GetGameObject()->GetComponent<Canvas>()) {
-    if (const auto ui = Framework::Entry::GetComponent<Framework::UIComponent>()) canvas->SetWorldCamera(ui->UICamera());
+    if (const auto ui = Framework::Entry::GetComponent<Framework::UIComponent>())
+      canvas->SetWorldCamera(ui->UICamera());
   }
   GetGameObject()->SetActive(false);
 }
