@@ -36,6 +36,11 @@ class WorkerPool {
     m_Changed.notify_one();
   }
 
+  size_t ThreadCount() {
+    const std::scoped_lock lock(m_Mutex);
+    return m_Threads.size();
+  }
+
   void Stop() {
     std::unique_lock lock(m_Mutex);
     m_Stopping = true;
@@ -142,5 +147,7 @@ void Workers::Stop() {
   Immortal<WorkerPool>().Stop();
   std::exchange(Immortal<Continuations>().waiting, {}).clear();
 }
+
+size_t Workers::ThreadCount() { return Immortal<WorkerPool>().ThreadCount(); }
 
 }  // namespace Runtime

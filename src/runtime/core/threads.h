@@ -71,6 +71,9 @@ void Compute(Work work, std::type_identity_t<Callback<void(Outcome<T>)>> then) {
 // For shutdown: finishes the queued work, joins the threads and drops the results.
 void Stop();
 
+// How many threads the pool has at the moment. It adds them as work queues up, to a few at most, and keeps them.
+size_t ThreadCount();
+
 }  // namespace Workers
 
 }  // namespace Runtime

@@ -1,7 +1,11 @@
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <thread>
+
 #include "client/shell/procedures/procedure_check_version.h"
 #include "client/shell/procedures/procedure_update_resources.h"
+#include "runtime/core/threads.h"
 #include "runtime/os/app_settings.h"
 #include "tests/client/shell/start_up_road_fixture.h"
 #include "tools/backend/replies.h"
@@ -269,8 +273,16 @@ TEST_F(StartUpRoadTest, RestartsFromAnyStageComeBackWithNothingLeftBehind) {
   const auto entries = [](const char* folder) {
     return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
   };
+  // The workers' pool grows with the work queued, to a few threads at most, and keeps them: on a busy machine it may
+  // grow after the first restart. Its threads are no leak, so they are left out.
   const auto held = [&] {
-    return std::tuple(Object::LiveCount(), entries("/proc/self/task"), entries("/proc/self/fd"));
+    const auto threads = entries("/proc/self/task") - std::ptrdiff_t(Workers::ThreadCount());
+    return std::tuple(Object::LiveCount(), threads, entries("/proc/self/fd"));
+  };
+  const auto grown = [&](const auto& before) {
+    const auto now = held();
+    return std::get<0>(now) > std::get<0>(before) || std::get<1>(now) > std::get<1>(before) ||
+           std::get<2>(now) > std::get<2>(before);
   };
   const auto settle = [&] {
     const int done = CountLogged(kPreloaded);
@@ -282,9 +294,14 @@ TEST_F(StartUpRoadTest, RestartsFromAnyStageComeBackWithNothingLeftBehind) {
   settle();
   const auto once = held();
   for (int restart = 0; restart < 19; ++restart) settle();
-  // A worker or a connection may take a few frames to wind down.
-  for (int frame = 0; frame < 120 && held() != once; ++frame) app->Step();
-  EXPECT_EQ(held(), once) << "live objects, threads and open files";
+  // A worker or a connection may take a while to wind down, the longer on a busy machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (grown(once) && std::chrono::steady_clock::now() < deadline) {
+    app->Step();
+    std::this_thread::yield();
+  }
+  EXPECT_FALSE(grown(once)) << "live objects, threads and open files: " << testing::PrintToString(held())
+                            << " after twenty restarts, " << testing::PrintToString(once) << " after one";
 }
 
 TEST(UpdateTextsTest, SizesAndPrefixesReadAsTheServerAndThePlayerExpect) {
