@@ -1,6 +1,7 @@
 // The player of `--set autoplay=true`, for runs that nobody watches. It knows the application only by the names of its
-// objects: it taps each button of `autoplay.taps` whenever one shows, and quits when `autoplay.goal` shows, or with
-// status 1 once `autoplay.timeout` real seconds have gone by without.
+// objects: it taps each button of `autoplay.taps` whenever one shows, again every few seconds while it stays (a tap
+// during a form's opening may go unheard, as a player's would), and quits when `autoplay.goal` shows, or with status 1
+// once `autoplay.timeout` real seconds have gone by without.
 
 #include "runtime/core/console.h"
 #include "runtime/core/text.h"
@@ -20,12 +21,14 @@ using namespace Runtime;
 constexpr const char* kTaps[] = {"ui_dialog(Clone)/Panel/Buttons/Right", "m_goLoginButton"};
 constexpr char kGoal[] = "main_page(Clone)";
 constexpr float kTimeout = 300;
+constexpr double kRetapAfter = 2;
 
 struct Player {
   std::vector<std::string> taps;
   std::string goal;
   double deadline = 0;
-  Handle<GameObject> tapped;  // the last one, which is tapped again only once it has gone and come back
+  Handle<GameObject> tapped;  // the last one, which is tapped again once it has gone and come back, or after a while
+  double tappedAt = 0;
   bool lifting = false;
   Vector2 position;
 };
@@ -69,11 +72,13 @@ void Play() {
     Console::Error(fmt::format("Autoplay: {} did not show in time.", player->goal));
     return Application::Quit(1);
   }
-  if (player->tapped && player->tapped->IsActiveInHierarchy()) return;
+  const bool heard = Time::Real() - player->tappedAt < kRetapAfter;
+  if (player->tapped && player->tapped->IsActiveInHierarchy() && heard) return;
   for (const std::string& path : player->taps) {
     const auto button = Shown(path);
     if (!button) continue;
     player->tapped = button->GetGameObject();
+    player->tappedAt = Time::Real();
     player->position = button->ScreenRect().Center();
     player->lifting = true;
     Console::Log(fmt::format("Autoplay: tapping {}.", path));
