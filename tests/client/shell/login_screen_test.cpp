@@ -1,3 +1,4 @@
+#include "client/foundation/utils/paths.h"
 #include "client/net/gateway/message_process_component.h"
 #include "client/platform/platform_component.h"
 #include "client/scripting/lua_component.h"
@@ -182,14 +183,20 @@ TEST_F(LoginScreenTest, ATapThatCannotReachTheScriptsLeavesThePromptForTheNext) 
 TEST_F(LoginScreenTest, TapsOnTheTopButtonsAndAnUntickedAgreementSendNoLogin) {
   StartScripts();
   const auto prompt = Prompt()->LoginGroup().As<UILogin_LoginGroup>();
+  const auto ui = GameMain::UI.Get();
+  // Each sheet is closed again, so that the next tap reaches the screen.
+  const auto opens = [&](const char* form) {
+    Settle();
+    const auto sheet = ui->GetUIForm(Engine::Utils::GetUIAsset(form));
+    if (sheet) ui->CloseUIForm(sheet);
+    Settle();
+    return bool(sheet);
+  };
   Tap(app, {92, 1404});
-  Settle();
+  EXPECT_TRUE(opens("Main/ui_announcement"));
   Tap(app, {658, 1404});
-  Settle();
+  EXPECT_TRUE(opens("Common/ui_PopMenu"));
   EXPECT_FALSE(prompt->IsWaitingResponse());
-  // The sample has neither form.
-  EXPECT_TRUE(app.Logged("Open UI form failure, asset name 'Assets/Main/Prefab/UI/Main/ui_announcement.prefab'"));
-  EXPECT_TRUE(app.Logged("Open UI form failure, asset name 'Assets/Main/Prefab/UI/Common/ui_PopMenu.prefab'"));
 
   // The box of the agreement, then the start.
   Tap(app, {72, 150});
@@ -197,9 +204,8 @@ TEST_F(LoginScreenTest, TapsOnTheTopButtonsAndAnUntickedAgreementSendNoLogin) {
   EXPECT_FALSE(prompt->GetAgreementAccepted());
   SaveScreenshot("login_unticked");
   TapStart();
-  Settle();
+  EXPECT_TRUE(opens("setting/ui_UserAgreement"));
   EXPECT_FALSE(prompt->IsWaitingResponse());
-  EXPECT_TRUE(app.Logged("Open UI form failure, asset name 'Assets/Main/Prefab/UI/setting/ui_UserAgreement.prefab'"));
 }
 
 TEST_F(LoginScreenTest, AScreenOpenedAgainOpensItsSubFormsAgain) {
