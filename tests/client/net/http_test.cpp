@@ -99,10 +99,13 @@ TEST_F(HttpLayerTest, ADownloadReplacesItsTargetOnlyOnSuccess) {
   ReplaceFile(target, "old");
   EXPECT_EQ(Download("/missing", target), Downloader::Code::Fail);
   EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(Download("/missing", app.Folder() / "made/bundle"), Downloader::Code::Fail);
+  EXPECT_TRUE(std::filesystem::is_directory(app.Folder() / "made"));
   EXPECT_EQ(Download("/ok", target), Downloader::Code::Success);
   EXPECT_EQ(ReadFile(target), "fine");
   EXPECT_EQ(Download("/ok", " "), Downloader::Code::Fail);
-  EXPECT_THAT(app.TakeErrors(), ElementsAre(HasSubstr("Download failed, errorCode:2"), HasSubstr("errorCode:-1")));
+  EXPECT_THAT(app.TakeErrors(), ElementsAre(HasSubstr("Download failed, errorCode:2"), HasSubstr("errorCode:2"),
+                                            HasSubstr("errorCode:-1")));
 }
 
 TEST_F(HttpLayerTest, DownloadAsyncMakesTheFolderKeepsAFileAndLoadsWhatItReceived) {
@@ -171,6 +174,9 @@ TEST_F(HttpLayerTest, Transcodes) {
   EXPECT_EQ(HttpUtil::UrlEncode("あ", "Shift_JIS"), "%82%a0");
   EXPECT_EQ(HttpUtil::UrlDecode("%82%a0", "Shift_JIS"), "あ");
   EXPECT_FALSE(UriTranscoder::SevenBitClean("é"));
+  EXPECT_EQ(UriTranscoder::Hex2Byte("%\x01\x02", 1), '\x12');
+  EXPECT_THROW(UriTranscoder::Hex2Byte("%4", 1), Error);
+  EXPECT_EQ(UriTranscoder::Byte2Hex(0xA9, UriTranscoder::UcHexChars), "A9");
   EXPECT_EQ(HttpUtil::QPEncode("a", "unheard-of"), "");
   EXPECT_THAT(app.TakeErrors(), ElementsAre(StartsWith("qpencode is error data : a  ")));
 }

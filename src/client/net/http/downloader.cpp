@@ -34,6 +34,11 @@ Task<Handle<AssetBundle>> DownloadAndLoad(Downloader job) {
 }  // namespace
 
 void Downloader::StartDownload(Callback<void(Code)> callback) const {
+  // Its folder is there however the download ends. One that cannot be made fails the write.
+  if (!IsBlank(targetPath)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(targetPath).parent_path(), ignored);
+  }
   const auto onOutcome = [target = targetPath, callback = std::move(callback)](
                              int errorCode, const std::string& error, const std::optional<Bytes>& bytes,
                              const std::string&, const Http::Response&) {

@@ -17,8 +17,8 @@ struct Scheme {
   std::string_view digits;
 };
 
-constexpr Scheme kUrl{'%', '+', R"(!"#$%&'+,/:;<=>?@[\]^`{|})", "0123456789abcdef"};
-constexpr Scheme kQuotedPrintable{'=', '_', R"("%&'+;=?_)", "0123456789ABCDEF"};
+constexpr Scheme kUrl{'%', '+', R"(!"#$%&'+,/:;<=>?@[\]^`{|})", LcHexChars};
+constexpr Scheme kQuotedPrintable{'=', '_', R"("%&'+;=?_)", UcHexChars};
 
 Bytes Convert(std::string_view bytes, const std::string& from, const std::string& to) {
   if (EqualsIgnoreCase(from, to)) return Bytes(bytes);
@@ -34,8 +34,6 @@ Bytes Convert(std::string_view bytes, const std::string& from, const std::string
 
 bool IsPrintable(uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
 
-std::string Byte2Hex(uint8_t byte, std::string_view digits) { return {digits[byte >> 4], digits[byte & 0xF]}; }
-
 int DigitValue(uint8_t byte) {
   if (byte >= '0' && byte <= '9') return byte - '0';
   if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
@@ -43,18 +41,12 @@ int DigitValue(uint8_t byte) {
   return byte;
 }
 
-char Hex2Byte(std::string_view bytes, size_t offset) {
-  const int high = DigitValue(bytes[offset]);
-  const int low = DigitValue(bytes[offset + 1]);
-  return high > 0xF || low > 0xF ? '?' : static_cast<char>(high << 4 | low);
-}
-
 std::string Encode(std::string_view text, const std::string& encoding, const Scheme& scheme) {
   std::string encoded;
   for (const char byte : GetBytes(text, encoding)) {
     if (byte == ' ') {
       encoded += scheme.space;
-    } else if (!IsPrintable(byte) || scheme.forbidden.find(byte) != std::string_view::npos) {
+    } else if (!IsPrintable(byte) || ByteArrayContains(scheme.forbidden, byte)) {
       encoded += scheme.escape + Byte2Hex(byte, scheme.digits);
     } else {
       encoded += byte;
@@ -94,5 +86,19 @@ bool SevenBitClean(std::string_view text, const std::string& encoding) {
 }
 
 Bytes GetBytes(std::string_view text, const std::string& encoding) { return Convert(text, DefaultEncoding, encoding); }
+
+bool ByteArrayContains(std::string_view bytes, char byte) { return bytes.find(byte) != std::string_view::npos; }
+
+char Hex2Byte(std::string_view bytes, size_t offset) {
+  if (offset > bytes.size() || bytes.size() - offset < 2) throw Error("There are no two digits at {}.", offset);
+  const int high = DigitValue(bytes[offset]);
+  const int low = DigitValue(bytes[offset + 1]);
+  return high > 0xF || low > 0xF ? '?' : static_cast<char>(high << 4 | low);
+}
+
+std::string Byte2Hex(uint8_t byte, std::string_view digits) {
+  if (digits.size() != 16) throw Error("A table of hex digits has 16, not {}.", digits.size());
+  return {digits[byte >> 4], digits[byte & 0xF]};
+}
 
 }  // namespace Engine::UriTranscoder

@@ -7,6 +7,8 @@
 namespace Engine::UriTranscoder {
 
 inline constexpr char DefaultEncoding[] = "UTF-8";
+inline constexpr std::string_view UcHexChars = "0123456789ABCDEF";
+inline constexpr std::string_view LcHexChars = "0123456789abcdef";
 
 std::string URLEncode(std::string_view text, const std::string& encoding = DefaultEncoding);
 std::string QPEncode(std::string_view text, const std::string& encoding = DefaultEncoding);
@@ -17,5 +19,11 @@ std::string QPDecode(std::string_view text, const std::string& encoding = Defaul
 // Whether every byte is printable ASCII.
 bool SevenBitClean(std::string_view text, const std::string& encoding = DefaultEncoding);
 Runtime::Bytes GetBytes(std::string_view text, const std::string& encoding);
+
+bool ByteArrayContains(std::string_view bytes, char byte);
+// The two digits at `offset`, of either case; "?" when one is not a digit. Throws when they are not both there.
+char Hex2Byte(std::string_view bytes, size_t offset);
+// The high digit, then the low one, from `digits`: UcHexChars or LcHexChars.
+std::string Byte2Hex(uint8_t byte, std::string_view digits);
 
 }  // namespace Engine::UriTranscoder
