@@ -4,14 +4,17 @@
 #include "client/foundation/utils/paths.h"
 #include "client/foundation/utils/texts.h"
 #include "client/scripting/lua_component.h"
+#include "client/services/images/custom_file_component.h"
 #include "client/shell/game_events.h"
 #include "client/shell/game_main.h"
+#include "framework/base/base_component.h"
 #include "framework/base/log.h"
 #include "framework/events/event_component.h"
 #include "framework/resources/resource_component.h"
 #include "runtime/assets/asset_kind.h"
 #include "runtime/core/console.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/scene/application.h"
 
 namespace GamePlay {
 
@@ -24,8 +27,9 @@ namespace Utils = Engine::Utils;
 
 namespace {
 
-// Of a text asset, which is then given back.
+// Of a text asset, which is then given back, or of a file that the file loader read.
 std::optional<Bytes> TakeBytes(const Value& asset) {
+  if (const auto download = asset.AsShared<Engine::FileDownload>()) return download->Data();
   const auto file = asset.AsObject<TextAsset>();
   auto bytes = file ? std::optional(file->GetBytes()) : std::nullopt;
   GameMain::Resource->UnloadAsset(asset);
@@ -99,8 +103,13 @@ void CustomDataTableComponent::OnTableList(const std::string&, const Value& asse
 void CustomDataTableComponent::LoadDataTable(const std::string& name) {
   if (name.empty()) return Log::Error("invalid datatable name {}", name);
   ++m_TableNum;
-  GameMain::Resource->LoadAsset(Utils::GetDataTableAsset(name), LoadAssetCallbacks{{this, &Self::OnTable}},
-                                Value(name));
+  const std::string assetName = Utils::GetDataTableAsset(name);
+  const LoadAssetCallbacks callbacks{{this, &Self::OnTable}};
+  if (GameMain::Base->EditorResourceMode()) return GameMain::Resource->LoadAsset(assetName, callbacks, Value(name));
+  // Outside the editor the tables are plain files beside the application's assets.
+  const std::string path = Application::AppPath() / "Assets" / std::string_view(assetName).substr(sizeof "Assets");
+  if (!GameMain::File) return Log::Error("can not find asset:{}", path);
+  GameMain::File->LoadAsset(path, callbacks, Value(name));
 }
 
 void CustomDataTableComponent::OnTable(const std::string& assetName, const Value& asset, float,

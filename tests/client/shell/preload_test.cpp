@@ -1,7 +1,9 @@
+#include "client/services/images/custom_file_component.h"
 #include "client/shell/custom_data_table_component.h"
 #include "client/shell/game_events.h"
 #include "client/shell/preload_resource_component.h"
 #include "runtime/motion/clips/clip.h"
+#include "runtime/os/app_settings.h"
 #include "runtime/render/material.h"
 #include "tests/client/lua_host.h"
 
@@ -57,6 +59,27 @@ const SpecCase kSpecCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sources, GameSpecTest, testing::ValuesIn(kSpecCases), testing::PrintToStringParamName());
+
+TEST(GameSpecTest, OutsideTheEditorATableIsAFileBesideTheAssets) {
+  LuaHost host("editor", {{"DataTables/FileList.txt", "# none"}, {"DataTables/C.txt", "#id\n1\n2"}});
+  GameObject::Make("Files")->AddComponent<Engine::CustomFileComponent>();
+  ASSERT_TRUE(host.Start());
+  const auto tables = GameObject::Make("Tables")->AddComponent<CustomDataTableComponent>();
+  tables->Initialize({});
+  host.app.StepUntilIdle();
+  host.TakeDiary();
+  int announcements = 0;
+  GameMain::Event->Subscribe(static_cast<int>(EventId::OnLoadDataTableComplete),
+                             [&](const Value&, const std::shared_ptr<Framework::EventArgs>&) { ++announcements; });
+
+  AppSettings::Override("mode", "package");
+  tables->LoadDataTable("C");
+  AppSettings::Override("mode", "editor");
+  EXPECT_EQ(GameMain::File->TaskCount(), 1);
+  host.app.StepUntil([&] { return announcements > 0; });
+  EXPECT_EQ(host.TakeDiary(), "C:1 C:2 ");
+  EXPECT_EQ(announcements, 1);
+}
 
 TEST(PreloadResourceTest, SharedAssetsArriveIndependentlyAndAFormDoesNotLoseTheClip) {
   const std::string player =
