@@ -76,7 +76,12 @@ class LuaHost {
     }
     for (const char* bundle : {"Lua", "Protos", "Configs"})
       m_Content.AddBundle(bundle, Runtime::LoadType::LoadFromMemoryAndDecrypt);
-    if (mode == "editor") return {.app = m_Content.Content(), .settings = {{"mode", mode}}};
+    if (mode == "editor") {
+      // The scripts are found under the application's folder, whose name a script must not be able to break out of.
+      const Runtime::Path folder = m_Content.Content().parent_path() / R"(it's "a\ folder)";
+      std::filesystem::rename(m_Content.Content(), folder);
+      return {.app = folder, .settings = {{"mode", mode}}};
+    }
     if (assets.contains("DataTables/Pb/GameSpec.bytes"))
       m_Content.AddBundle("DataTables", Runtime::LoadType::LoadFromBinary);
     m_Content.Pack();

@@ -168,6 +168,28 @@ TEST_F(FileUtilTest, MovingAndDeletingLoseNothingTheyShouldNot) {
   EXPECT_EQ(Tree(""), "to/a.txt to/sub/c.txt");
 }
 
+TEST(DataTypesTest, FloatsAreEqualWhenNearlySoAndConversionsCopyEveryField) {
+  namespace D = DataTypes;
+  constexpr float kTiny = 8 * Maths::Epsilon * 0.5f;
+  for (const auto& [other, equal] :
+       {std::pair(D::Vector2(1.0000005f, 1), true), std::pair(D::Vector2(1.00001f, 1), false),
+        std::pair(D::Vector2(1, 1 + 1e-7f), true), std::pair(D::Vector2(1, 0), false)}) {
+    EXPECT_EQ(D::Vector2::one() == other, equal) << other.x << " " << other.y;
+  }
+  EXPECT_TRUE(D::Vector2::zero() == D::Vector2(kTiny, -kTiny));
+  EXPECT_FALSE(D::Vector3::one() == D::Vector3(1, 1, 1.00001f));
+  EXPECT_FALSE(D::Color::black() == D::Color::clear());
+  EXPECT_EQ(D::Color::black().a, 1);
+
+  const Runtime::Rect engine(2, 3, 4, 5);
+  const D::Rect mirror = engine;
+  EXPECT_EQ(std::tuple(mirror.x, mirror.y, mirror.w, mirror.h), std::tuple(2.f, 3.f, 4.f, 5.f));
+  EXPECT_EQ(Runtime::Rect(mirror), engine);
+  const D::RectInt area = Runtime::RectInt(1, 2, 3, 4);
+  EXPECT_EQ(std::pair(area.width(), area.height()), std::pair(3, 4));
+  EXPECT_TRUE(area == D::RectInt(1, 2, 3, 4) && !(area == D::RectInt(1, 2, 3, 5)));
+}
+
 TEST(JsonFacadeTest, RecordsAndTreesRoundTripAndFailuresAreNeutral) {
   TestApp app;
   const auto area = Json::Deserialize<DataTypes::RectInt>(R"({"x": 1, "y": null, "W": 3, "h": 4, "other": 0})");

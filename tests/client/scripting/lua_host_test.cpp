@@ -7,6 +7,7 @@
 #include "framework/entities/entity_component.h"
 #include "runtime/reflect/shape.h"
 #include "runtime/scene/template.h"
+#include "tests/client/shell/start_up_road_fixture.h"
 
 namespace Engine {
 namespace {
@@ -46,6 +47,21 @@ INSTANTIATE_TEST_SUITE_P(Inputs, LuaHostFailureTest,
                          testing::Values(std::tuple("Protos/SpecProtos.proto.txt", "", "Invalid proto file"),
                                          std::tuple("Lua/Util/Diary.lua.txt", "", "Lua Load Failed =>Util.Diary"),
                                          std::tuple("Configs/routeMap.json", "{", "Expected")));
+
+using LuaHostRoadTest = Testing::StartUpRoadTest;
+
+TEST_F(LuaHostRoadTest, ScriptsThatCannotStartStopThePreloadAndOfferARestart) {
+  assets.erase("Configs/routeMap.json");
+  Publish();
+  Launch("editor");
+  StepUntilProcedure("Preload");
+  app->StepUntil([&] { return !NetworkErrorText().empty(); });
+  app->Step(10);
+  EXPECT_EQ(Procedure(), "Preload");
+  EXPECT_EQ(NetworkErrorText(), Engine::Loc::GetString("connectionerror4"));
+  EXPECT_EQ(CountLogged("Preload stopped: the scripts could not be loaded."), 1);
+  EXPECT_THAT(app->TakeErrors(), Contains("Invalid proto file"));
+}
 
 TEST(LuaHostTest, LooksGlobalsUpWhenNeededAndPassesNewsOn) {
   LuaHost host("editor");
