@@ -130,11 +130,10 @@ void CustomFileComponent::StartTask(const TaskPtr& task) {
                         Callback<void(Http::Response)>(std::weak_ptr(task), onDone));
 }
 
+// A backslash is a character of a file's name here, not a separator, so it is escaped like any other.
 std::string CustomFileComponent::ToFileUri(const std::string& path) {
-  std::string uri = path;
-  std::ranges::replace(uri, '\\', '/');
-  if (uri.find("://") != uri.npos) return uri;
-  uri = PercentEncode(uri, "/:");
+  if (path.find("://") != path.npos) return path;
+  const std::string uri = PercentEncode(path, "/:");
   return uri.starts_with('/') ? "file://" + uri : "file:///" + uri;
 }
 
