@@ -26,8 +26,10 @@ constexpr char kForm[] = R"({"rect": {}, "components": [
 
 const Assets kGame = {
     {"Lua/UI/Form.lua.txt", R"(
+      -- The loading overlay opens once, whenever the loading manager first wants it.
+      loading = { ['ui_loading(Clone)'] = true }
       Form = setmetatable({}, { __index = function(_, hook)
-        return function(self, ...) if hook == "OnOpen" then diary.note("open:" .. self.logic.Name) end
+        return function(self, ...) if hook == "OnOpen" and not loading[self.logic.Name] then diary.note("open:" .. self.logic.Name) end
                                    return hook == "GetDataChangedMark" and 0 or nil end
       end })
       function Form:New(logic) return setmetatable({ logic = logic.GameObject }, { __index = Form }) end)"},

@@ -3,6 +3,7 @@
 #include "client/foundation/utils/paths.h"
 #include "client/shell/game_main.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "framework/base/entry.h"
 #include "framework/events/event_component.h"
 #include "framework/forms/ui_component.h"
 #include "framework/forms/ui_form.h"
@@ -17,8 +18,10 @@ using Framework::UIForm;
 
 void WaitingComponent::Awake() {
   FrameworkComponent::Awake();
+  // The UI component rather than the form manager, which must not be made before the event component is there.
   if (const auto canvas = GetGameObject()->GetComponent<Canvas>()) {
-    if (const auto ui = ZuviUIManager::Instance(); ui && ui->ZuviUI()) canvas->SetWorldCamera(ui->UICamera());
+    if (const auto ui = Framework::Entry::GetComponent<Framework::UIComponent>())
+      canvas->SetWorldCamera(ui->UICamera());
   }
   GetGameObject()->SetActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include "client/foundation/constants.h"
 #include "client/foundation/game_enums.h"
+#include "client/foundation/var_action.h"
 #include "client/scripting/lua_component.h"
 #include "client/shell/game_main.h"
 #include "client/shell/procedures/procedure_battle_loading.h"
@@ -28,7 +29,7 @@ void ProcedureMain::EnterBattle(int cfgId, Value param, bool willOpenUI) {
   m_Owner->SetData<bool>(Key::WillReopenUIForm, willOpenUI);
   m_Owner->SetData<int>(Key::BattleCfgId, cfgId);
   m_Owner->SetData<Value>(Key::BattleParam, std::move(param));
-  m_Owner->SetData<Action>(Key::BattleSceneLoadCallBack, Action([] {}));
+  m_Owner->SetVariable(Key::BattleSceneLoadCallBack, VarAction::Create(Action([] {})));
   m_Owner->ChangeState<ProcedureBattleLoading>();
 }
 
