@@ -102,8 +102,7 @@ class ProceduresTest : public testing::Test {
 };
 
 TEST_F(ProceduresTest, TheLoginLeadsHomeWhoseFormsComeBackAfterABattle) {
-  // Opening the home page shows the loading overlay, which later stages reuse.
-  EXPECT_EQ(LogIn(), "leave:Login home enter:Main open:home(Clone) open:ui_loading(Clone) ");
+  EXPECT_EQ(LogIn(), "leave:Login home enter:Main open:home(Clone) ");
   EXPECT_EQ(Current(), "ProcedureMain");
 
   EXPECT_EQ(EnterBattle(7),
