@@ -4,6 +4,7 @@
 #include "runtime/toolkit/controls/toggle.h"
 #include "runtime/toolkit/layout/content_size_fitter.h"
 #include "runtime/toolkit/layout/linear_layout_group.h"
+#include "runtime/toolkit/text/text.h"
 #include "tests/support/ui_fixture.h"
 
 namespace Engine::Utils {
@@ -116,8 +117,10 @@ TEST_F(UIUtilsTest, APanelDimsItsParentWithAnOverhang) {
 TEST_F(UIUtilsTest, ShortcutsCallScriptsAndListenersPileUp) {
   const auto button = Add<Button>({0, 0, 50, 50});
   const auto toggle = Add<Toggle>({60, 0, 50, 50});
+  const auto label = Add<Text>({0, 60, 100, 20});
   app.Lua().Globals().Set("button", button);
   app.Lua().Globals().Set("toggle", toggle);
+  app.Lua().Globals().Set("label", label);
   app.Lua().DoString(R"(
     clicks, states = 0, ""
     Shortcuts.SetButtonAddListener(button, function() clicks = clicks + 1 end)
@@ -126,11 +129,19 @@ TEST_F(UIUtilsTest, ShortcutsCallScriptsAndListenersPileUp) {
     Shortcuts.SetTogIsOn(toggle, true)
     Shortcuts.SetTogIsOn(toggle, false)
     Shortcuts.SetInteractable(button, false)
-    assert(not Shortcuts.MouseButtonDown()))");
+    assert(not Shortcuts.MouseButtonDown())
+    -- Unlike the UI family's, a shortcut given no widget of its kind tells the script.
+    Shortcuts.SetText(label, "set")
+    UI.SetText(nil, "ignored")
+    assert(not pcall(Shortcuts.SetText, nil, "lost") and not pcall(Shortcuts.SetText, button, "lost"))
+    assert(not pcall(Shortcuts.SetTextWithKey, nil, "key"))
+    assert(not pcall(Shortcuts.SetButtonAddListener, nil, print))
+    assert(not pcall(Shortcuts.SetButtonAddListener, toggle, print)))");
   button->OnClick.Raise();
   EXPECT_EQ(app.Lua().Globals().Get<int>("clicks"), 11);
   EXPECT_EQ(app.Lua().Globals().Get<std::string>("states"), "true false ");
   EXPECT_FALSE(button->Interactable());
+  EXPECT_EQ(label->GetText(), "set");
 }
 
 TEST_F(UIUtilsTest, ShortcutsPlaceCloneAndFind) {

@@ -473,6 +473,14 @@ TEST_F(GatewayRoadTest, ARejectedSendStartsAReconnectionUnlessTheNetworkIsDisabl
   EXPECT_TRUE(Connection().IsReconnecting());
 }
 
+TEST_F(GatewayRoadTest, SendingNothingIsTheScriptsErrorAndKeepsTheConnection) {
+  Connect();
+  EXPECT_THROW(Run("Tcp:SendGameRequest(nil, true)"), Error);
+  Settle();
+  EXPECT_THAT(TakeDiary(), IsEmpty());
+  EXPECT_TRUE(GameMain::Tcp->IsReadyToSend());
+}
+
 TEST_F(GatewayRoadTest, AFailedFirstConnectionIsSilentAndMayBeTriedAgain) {
   backend.Refuse("/ws");
   Open();
@@ -502,7 +510,11 @@ TEST_F(GatewayRoadTest, ScriptsSeeTheEnvelope) {
     packet.Request.MsgId = 9
     copy:MergeFrom(packet.Request:ToByteArray())
     assert(packet.MessageId == 9 and packet.RouterId == "shop" and copy.Action == "/shop/buy" and copy:Equals(packet.Request))
-    assert(not pcall(copy.MergeFrom, copy, "\xff")))"));
+    assert(not pcall(copy.MergeFrom, copy, "\xff"))
+    assert(type(packet.Id) == "number" and packet.Id == Tcp:GeneratePacket("a", "b", nil).Id)
+    assert(copy:GetHashCode() == packet.Request:GetHashCode())
+    local cleared, why = pcall(function() copy.Action = nil end)
+    assert(not cleared and tostring(why):find("'value'") and copy.Action == "/shop/buy"))"));
 }
 
 TEST_F(GatewayRoadTest, AHostHandlerParsesThePayloadsOfItsActions) {

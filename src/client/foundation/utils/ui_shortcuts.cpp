@@ -6,6 +6,7 @@
 #include "client/services/images/atlas_component.h"
 #include "client/shell/game_main.h"
 #include "client/ui/framework/widgets/ui_button.h"
+#include "client/ui/framework/widgets/ui_text.h"
 #include "framework/base/log.h"
 #include "framework/localization/localization_component.h"
 #include "framework/resources/resource_component.h"
@@ -63,7 +64,9 @@ Handle<Object> GetComponent(Transform& transform, std::string_view path, const T
 
 void SetButtonAddListener(Handle<Object> button, Action function) {
   const auto formButton = button.As<UIButton>();
-  auto* const clicks = formButton ? formButton->OnClick() : button ? &button.As<Button>()->OnClick : nullptr;
+  const auto plainButton = button.As<Button>();
+  if (!formButton && !plainButton) throw Error("There is no button to listen to.");
+  auto* const clicks = formButton ? formButton->OnClick() : &plainButton->OnClick;
   if (clicks) clicks->Add([function] { function(); });
 }
 
@@ -71,8 +74,13 @@ void SetTogOnValueChanged(Toggle& toggle, Callback<void(bool)> function) {
   toggle.OnValueChanged.Add([function](bool on) { function(on); });
 }
 
+void SetText(Handle<Object> text, std::string content) {
+  if (!text.As<UIText>() && !text.As<Label>()) throw Error("There is no text widget to set.");
+  UI::SetText(text, std::move(content));
+}
+
 void SetTextWithKey(Handle<Object> text, const std::string& key, const Values& arguments) {
-  UI::SetText(text, GameMain::Localization ? GameMain::Localization->GetString(key, arguments) : std::string());
+  SetText(text, GameMain::Localization ? GameMain::Localization->GetString(key, arguments) : std::string());
 }
 
 void SetImage(const std::string& atlasName, const std::string& spriteName, Handle<Image> image, bool setNative) {
@@ -129,7 +137,7 @@ REFLECT_STATICS("Engine.Utils.LuaShortcuts", type) {
   type.Static("GetComponent", &GetComponent);
   type.Static("SetButtonAddListener", &SetButtonAddListener);
   type.Static("SetTogOnValueChanged", &SetTogOnValueChanged);
-  type.Static("SetText", &UI::SetText);
+  type.Static("SetText", &SetText);
   type.Static("SetTextWithKey", [](Handle<Object> text, const std::string& key) { SetTextWithKey(text, key); });
   type.Static("SetTextWithKey", &SetTextWithKey);
   type.Static("SetInteractable", [](Selectable& widget, bool interactable) { widget.SetInteractable(interactable); });

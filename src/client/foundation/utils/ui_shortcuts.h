@@ -40,11 +40,12 @@ void SetRectTransformX(Runtime::RectTransform& rect, float x);
 Runtime::Handle<Runtime::Object> GetComponent(Runtime::Transform& transform, std::string_view path,
                                               const Runtime::Type& type);
 
-// The listeners pile up: nothing here takes one away. The button is a form's or the toolkit's own.
+// The listeners pile up: nothing here takes one away. The button is a form's or the toolkit's own, and must be there.
 void SetButtonAddListener(Runtime::Handle<Runtime::Object> button, Runtime::Action function);
 void SetTogOnValueChanged(Runtime::Toggle& toggle, Runtime::Callback<void(bool)> function);
 
-// A text widget of forms, or a bare label.
+// A text widget of forms, or a bare label; anything else, nil too, is an error.
+void SetText(Runtime::Handle<Runtime::Object> text, std::string content);
 void SetTextWithKey(Runtime::Handle<Runtime::Object> text, const std::string& key,
                     const Runtime::Values& arguments = {});
 // Later, once the atlas has loaded. Without a sprite name it logs an error and does nothing.

@@ -2,6 +2,8 @@
 
 #include <google/protobuf/util/json_util.h>
 
+#include <optional>
+
 #include "runtime/core/error.h"
 #include "runtime/core/text.h"
 #include "runtime/reflect/reflect.h"
@@ -12,6 +14,12 @@ using namespace Runtime;
 
 namespace {
 
+// Texts and bytes are empty when cleared, never nil.
+std::string Required(std::optional<std::string> value) {
+  if (!value) throw Error("The argument 'value' may not be nil.");
+  return std::move(*value);
+}
+
 template <class Message>
 void DescribeMessage(Descriptor<Message>& type) {
   type.template Constructor<>();
@@ -21,6 +29,8 @@ void DescribeMessage(Descriptor<Message>& type) {
   type.Method("Equals", [](const Message& self, const Message& other) {
     return self.SerializeAsString() == other.SerializeAsString();
   });
+  type.Method("GetHashCode",
+              [](const Message& self) { return static_cast<int>(std::hash<std::string>()(self.SerializeAsString())); });
   type.Method("MergeFrom", [](Message& self, Message other) { self.MergeFrom(other); });
   type.Method("MergeFrom", [](Message& self, const Bytes& bytes) {
     if (!self.MergeFromString(bytes)) throw Error("The bytes are no {}.", self.GetTypeName());
@@ -38,10 +48,12 @@ REFLECT(PBRequest, type) {
   DescribeMessage(type);
   type.Property("MsgId", &PBRequest::msgid, &PBRequest::set_msgid);
   type.Property("Action", &PBRequest::action,
-                [](PBRequest& self, std::string value) { self.set_action(std::move(value)); });
-  type.Property("Data", &PBRequest::data, [](PBRequest& self, std::string value) { self.set_data(std::move(value)); });
-  type.Property("UserData", &PBRequest::userdata,
-                [](PBRequest& self, std::string value) { self.set_userdata(std::move(value)); });
+                [](PBRequest& self, std::optional<std::string> value) { self.set_action(Required(std::move(value))); });
+  type.Property("Data", &PBRequest::data,
+                [](PBRequest& self, std::optional<std::string> value) { self.set_data(Required(std::move(value))); });
+  type.Property("UserData", &PBRequest::userdata, [](PBRequest& self, std::optional<std::string> value) {
+    self.set_userdata(Required(std::move(value)));
+  });
 }
 
 REFLECT(PBResponse, type) {
@@ -49,17 +61,20 @@ REFLECT(PBResponse, type) {
   DescribeMessage(type);
   type.Property("MsgId", &PBResponse::msgid, &PBResponse::set_msgid);
   type.Property("Code", &PBResponse::code, &PBResponse::set_code);
-  type.Property("Action", &PBResponse::action,
-                [](PBResponse& self, std::string value) { self.set_action(std::move(value)); });
+  type.Property("Action", &PBResponse::action, [](PBResponse& self, std::optional<std::string> value) {
+    self.set_action(Required(std::move(value)));
+  });
   type.Property("Info", &PBResponse::info,
-                [](PBResponse& self, std::string value) { self.set_info(std::move(value)); });
+                [](PBResponse& self, std::optional<std::string> value) { self.set_info(Required(std::move(value))); });
   type.Property("ServerTimestamp", &PBResponse::servertimestamp, &PBResponse::set_servertimestamp);
-  type.Property("ServerTimeZone", &PBResponse::servertimezone,
-                [](PBResponse& self, std::string value) { self.set_servertimezone(std::move(value)); });
+  type.Property("ServerTimeZone", &PBResponse::servertimezone, [](PBResponse& self, std::optional<std::string> value) {
+    self.set_servertimezone(Required(std::move(value)));
+  });
   type.Property("Data", &PBResponse::data,
-                [](PBResponse& self, std::string value) { self.set_data(std::move(value)); });
-  type.Property("UserData", &PBResponse::userdata,
-                [](PBResponse& self, std::string value) { self.set_userdata(std::move(value)); });
+                [](PBResponse& self, std::optional<std::string> value) { self.set_data(Required(std::move(value))); });
+  type.Property("UserData", &PBResponse::userdata, [](PBResponse& self, std::optional<std::string> value) {
+    self.set_userdata(Required(std::move(value)));
+  });
   type.Property("Sequence", &PBResponse::sequence, &PBResponse::set_sequence);
 }
 

@@ -12,6 +12,7 @@
 #include "framework/base/log.h"
 #include "framework/config/config_component.h"
 #include "runtime/core/console.h"
+#include "runtime/core/error.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/application.h"
 
@@ -93,9 +94,10 @@ bool TcpComponent::SendGameRequest(std::shared_ptr<CSPacket> packet, bool isFore
     Reject(packet ? packet->MessageId() : 0, *obstacle, isForeground);
     return false;
   }
-  const auto channel = m_Connection->GameChannel();
-  if (packet) OpenMetricsRecord(*packet);
-  channel->Send(std::move(packet));
+  // The channel would count a missing packet as its own failure, and give a healthy connection up for it.
+  if (!packet) throw Error("There is no request to send.");
+  OpenMetricsRecord(*packet);
+  m_Connection->GameChannel()->Send(std::move(packet));
   return true;
 }
 
