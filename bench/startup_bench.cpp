@@ -67,9 +67,9 @@ Finished Run(const std::vector<std::string>& arguments, const Path& output) {
 }
 
 // The local stand-in for the servers, for as long as this lives.
-class Backend {
+class LocalServers {
  public:
-  Backend(const Path& server, const Path& state) {
+  LocalServers(const Path& server, const Path& state) {
     m_Process =
         Spawn({Program("zuvi-backend"), "--content", server, "--state", state}, state.parent_path() / "backend");
     while (!ReadFileIfPresent(state / "ports")) {
@@ -79,7 +79,7 @@ class Backend {
     port = Split(ReadFile(state / "ports"), ' ').at(1);
     while (!port.empty() && std::isspace(static_cast<unsigned char>(port.back()))) port.pop_back();
   }
-  ~Backend() {
+  ~LocalServers() {
     kill(m_Process, SIGTERM);
     waitpid(m_Process, nullptr, 0);
   }
@@ -106,7 +106,7 @@ BENCH(StartUp) {
   Run({Program("zuvi-pack"), ZUVI_SOURCE_DIR "/content", "--package", package, "--server", temp / "server"},
       temp / "pack");
   std::filesystem::create_directory(temp / "state");
-  const Backend backend(temp / "server", temp / "state");
+  const LocalServers backend(temp / "server", temp / "state");
   const std::string host = "127.0.0.1:" + backend.port;
   // Up to the login prompt, which ends the run before anybody taps it.
   const std::vector<std::string> client = {
