@@ -65,7 +65,7 @@ void Play() {
     return;
   }
   if (GameObject::Find(player->goal)) {
-    Console::Log(fmt::format("Autoplay: {} shows.", player->goal));
+    Console::Log(fmt::format("Autoplay: {} shows after {} frames.", player->goal, Time::FrameCount()));
     return Application::Quit(0);
   }
   if (Time::Real() > player->deadline) {

@@ -70,7 +70,6 @@ struct ResourceLoader::Job : std::enable_shared_from_this<Job> {
   const AssetStore* decodingFor = nullptr;
   bool working = false;
   double askedAt = Time::Real();
-  BackgroundWork pending;
 };
 
 void ResourceLoader::LoadAsset(Request request, Selection selection, LoadAssetCallbacks callbacks) {

@@ -4,6 +4,7 @@
 #include "framework/resources/asset_bundle.h"
 #include "framework/resources/resource_events.h"
 #include "framework/scenes/scene_component.h"
+#include "runtime/core/threads.h"
 #include "runtime/render/bitmap.h"
 #include "runtime/render/sprite.h"
 #include "tests/framework/framework_test.h"
@@ -189,6 +190,14 @@ TEST_F(PackageModeTest, LoadsCallBackByPriorityThenInOrderAndARaisingOneLosesNoO
   app.StepUntilIdle();
   EXPECT_EQ(order, expected);
   EXPECT_THAT(app.TakeErrors(), ElementsAre(HasSubstr("Oops.")));
+}
+
+TEST_F(PackageModeTest, ALoadThatWaitsOnlyForTheMainThreadKeepsNoSteppedClockWaiting) {
+  Load(kNote);
+  bool done = false;
+  resources->LoadAsset(kNote, {[&](auto&, auto&, float, auto&) { done = true; }});
+  for (int frame = 0; frame < 2; ++frame, app.Step()) EXPECT_FALSE(BackgroundWork::IsPending()) << frame;
+  EXPECT_TRUE(done);
 }
 
 TEST_F(PackageModeTest, BadRequestsAreRefusedWithAReason) {
