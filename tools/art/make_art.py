@@ -81,7 +81,7 @@ def save_sheet(path, sprites, gap=8):
         left += side + gap
     picture.save(path)
     listed = ",\n  ".join(entries)
-    path.with_name(path.name + ".meta").write_text(f'{{"mipmaps": true, "sprites": [\n  {listed}\n]}}\n')
+    path.with_name(path.name + ".meta").write_text(f'{{"mipmaps": false, "sprites": [\n  {listed}\n]}}\n')
 
 
 def make_shapes():
