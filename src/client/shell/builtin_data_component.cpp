@@ -97,6 +97,11 @@ Handle<T> BuiltinDataComponent::ShowBuiltin(Handle<T>& instance, Handle<T> origi
   if (isNew) instance = Instantiate(original, m_BuiltInRoot);
   if (!instance) return nullptr;
   instance->GetTransform()->SetAsLastSibling();
+  // A screen shown later must not cover the dialog or the network-error panel, which may be the player's only way on.
+  const Handle<Component> above[] = {m_UIDialog, m_UINetworkError};
+  for (const auto& screen : above) {
+    if (screen && screen != instance) screen->GetTransform()->SetAsLastSibling();
+  }
   if (m_BuiltInRoot && !m_BuiltInRoot->GetGameObject()->IsActiveSelf()) m_BuiltInRoot->GetGameObject()->SetActive(true);
   return instance;
 }

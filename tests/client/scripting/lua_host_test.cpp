@@ -61,6 +61,10 @@ TEST_F(LuaHostRoadTest, ScriptsThatCannotStartStopThePreloadAndOfferARestart) {
   EXPECT_EQ(NetworkErrorText(), Engine::Loc::GetString("connectionerror4"));
   EXPECT_EQ(CountLogged("Preload stopped: the scripts could not be loaded."), 1);
   EXPECT_THAT(app->TakeErrors(), Contains("Invalid proto file"));
+
+  // Above the login screen that the preload showed, the panel's button starts over.
+  PressRetry();
+  app->StepUntil([&] { return CountLogged("Shutting the framework down (Restart)...") == 1; });
 }
 
 TEST(LuaHostTest, LooksGlobalsUpWhenNeededAndPassesNewsOn) {
