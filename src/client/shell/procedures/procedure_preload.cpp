@@ -65,17 +65,19 @@ Routine ProcedurePreload::Chain(Handle<ProcedurePreload> self) {
   if (!self) co_return;
   Stages()->RemoveLoading(LoadingType::Resource);
 
-  if (GameMain::DeviceTier) {
-    self->StartDeviceTier();
-    co_await Await(self, &ProcedurePreload::m_DeviceTierReady);
-    if (!self) co_return;
-  }
+  if (self->LoadsDeviceTierAndStories()) {
+    if (GameMain::DeviceTier) {
+      self->StartDeviceTier();
+      co_await Await(self, &ProcedurePreload::m_DeviceTierReady);
+      if (!self) co_return;
+    }
 
-  self->StartStoryEngine();
-  co_await Await(self, &ProcedurePreload::m_StoryEngineReady);
-  if (!self) co_return;
-  Stages()->RemoveLoading(LoadingType::ScriptPlayer);
-  Log::Info("Script Player initialized");
+    self->StartStoryEngine();
+    co_await Await(self, &ProcedurePreload::m_StoryEngineReady);
+    if (!self) co_return;
+    Stages()->RemoveLoading(LoadingType::ScriptPlayer);
+    Log::Info("Script Player initialized");
+  }
   self->Finish();
 }
 
@@ -147,8 +149,10 @@ void ProcedurePreload::StartStoryEngine() {
 void ProcedurePreload::Finish() {
   Log::Info("Preload sequence completed!");
   m_LoadingCoroutine = nullptr;
-  m_Owner->ChangeState<ProcedureLogin>();
+  EnterNext(*m_Owner);
 }
+
+void ProcedurePreload::EnterNext(Framework::Fsm& owner) { owner.ChangeState<ProcedureLogin>(); }
 
 void ProcedurePreload::OnLeave(Framework::Fsm& owner, bool isShutdown) {
   std::exchange(m_LoadingCoroutine, nullptr).Stop();

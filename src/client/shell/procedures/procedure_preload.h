@@ -9,9 +9,14 @@ namespace GamePlay {
 // systems, audio, the data tables with the shared atlases and assets, the device tier's profile and the story engine.
 // Each step shows on the login screen as a loading stage. Scripts that cannot be loaded stop the chain with the
 // network-error panel, whose retry restarts.
-class ProcedurePreload final : public GameProcedure {
+class ProcedurePreload : public GameProcedure {
  public:
   static constexpr char Name[] = "Preload";
+
+ protected:
+  // What a shorter chain leaves out, and where the chain goes once it is done.
+  virtual bool LoadsDeviceTierAndStories() const { return true; }
+  virtual void EnterNext(Framework::Fsm& owner);
 
  private:
   REFLECTED(ProcedurePreload);
