@@ -121,13 +121,7 @@ TEST_F(RegistryTest, FreeingFollowsTheOwnership) {
 class AtlasTest : public Testing::ImagesFixture {
  protected:
   AtlasTest() {
-    Bitmap sheet(8, 4);
-    for (int x = 0; x < 8; ++x) {
-      for (int y = 0; y < 4; ++y) sheet.SetPixel(x, y, x < 4 ? kRed : kBlue);
-    }
-    app.Folder().Write("Assets/Main/SpriteAtlas/items.png", sheet.EncodePng());
-    app.Folder().Write("Assets/Main/SpriteAtlas/items.png.meta", R"({"sprites": [
-        {"name": "coin", "rect": [0, 0, 4, 4]}, {"name": "flag", "rect": [4, 0, 4, 4]}]})");
+    WriteItemsAtlas();
     app.Folder().Write("Assets/Main/Art/grey.png", Picture(kGrey));
   }
 

@@ -35,6 +35,17 @@ class ImagesFixture : public FrameworkTest {
     pixels.Fill(color);
     return pixels.EncodePng();
   }
+  // "items": an atlas of a red sprite "coin" and a blue one "flag", each 4 by 4.
+  void WriteItemsAtlas() {
+    Runtime::Bitmap sheet(8, 4);
+    for (int x = 0; x < 8; ++x) {
+      for (int y = 0; y < 4; ++y)
+        sheet.SetPixel(x, y, x < 4 ? Runtime::Color32{255, 0, 0} : Runtime::Color32{0, 0, 255});
+    }
+    app.Folder().Write("Assets/Main/SpriteAtlas/items.png", sheet.EncodePng());
+    app.Folder().Write("Assets/Main/SpriteAtlas/items.png.meta", R"({"sprites": [
+        {"name": "coin", "rect": [0, 0, 4, 4]}, {"name": "flag", "rect": [4, 0, 4, 4]}]})");
+  }
   static Runtime::Color32 CentreOf(const Runtime::Bitmap& pixels) {
     return pixels.Pixel(pixels.Width() / 2, pixels.Height() / 2);
   }

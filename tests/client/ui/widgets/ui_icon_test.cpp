@@ -18,13 +18,7 @@ constexpr Color32 kBlue{0, 0, 255};
 class UIIconTest : public Testing::ImagesFixture {
  protected:
   UIIconTest() {
-    Bitmap sheet(8, 4);
-    for (int x = 0; x < 8; ++x) {
-      for (int y = 0; y < 4; ++y) sheet.SetPixel(x, y, x < 4 ? kRed : kBlue);
-    }
-    app.Folder().Write("Assets/Main/SpriteAtlas/items.png", sheet.EncodePng());
-    app.Folder().Write("Assets/Main/SpriteAtlas/items.png.meta", R"({"sprites": [
-        {"name": "coin", "rect": [0, 0, 4, 4]}, {"name": "flag", "rect": [4, 0, 4, 4]}]})");
+    WriteItemsAtlas();
     app.Folder().Write("Assets/Main/Art/red.png", Picture(kRed));
     app.Folder().Write("Assets/Main/Art/blue.png", Picture(kBlue));
   }
