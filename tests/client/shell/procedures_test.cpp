@@ -55,6 +55,7 @@ constexpr char kScripts[] = R"(
   BattleManager = { setupScene = function(self, cfgId)
     assert(self == BattleManager)
     if cfgId == 7 then return "Arena" end
+    if cfgId == 13 then error("stage 13 is closed") end
   end }
   EntityManager = { GetEntityLogic = function(_, name, logic)
     diary.note("entity:" .. name)
@@ -119,6 +120,15 @@ TEST_F(ProceduresTest, TheLoginLeadsHomeWhoseFormsComeBackAfterABattle) {
     EXPECT_FALSE(machine->HasData(key)) << key;
   }
   EXPECT_THAT(host.app.TakeErrors(), IsEmpty());
+}
+
+TEST_F(ProceduresTest, AStageWhoseSetUpRaisesWaitsAsOneWithoutAScene) {
+  LogIn();
+  EXPECT_EQ(EnterBattle(13), "leave:Main enter:BattleLoading ");
+  EXPECT_EQ(Current(), "ProcedureBattleLoading");
+  const auto errors = host.app.TakeErrors();
+  EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("stage 13 is closed")));
+  EXPECT_THAT(errors, testing::Contains("BattleManager setup scene error. stage 13 is invalid."));
 }
 
 TEST_F(ProceduresTest, ABattleWaitsForItsOwnSceneAndItsOwnEntity) {

@@ -240,12 +240,35 @@ TEST_P(ResourceModeTest, ALocalBuildGoesFromTheSplashToThePreloadWithoutTheServe
   EXPECT_THAT(server.Received(), IsEmpty());
 }
 
-TEST_F(StartUpRoadTest, ScriptsThatCannotLoadStopThePreloadWithAWayOn) {
-  assets["Lua/Entry.lua.txt"] = "error('the scripts are broken')";
+struct PreloadFault {
+  std::string name;
+  std::function<void(Assets&)> spoil;
+  std::string logged;
+};
+
+void PrintTo(const PreloadFault& fault, std::ostream* stream) { *stream << fault.name; }
+
+class PreloadFaultTest : public StartUpRoadTest, public testing::WithParamInterface<PreloadFault> {};
+
+const PreloadFault kPreloadFaults[] = {
+    {"BrokenScripts", [](Assets& scripts) { scripts["Lua/Entry.lua.txt"] = "error('the scripts are broken')"; },
+     "Preload stopped: the scripts could not be loaded."},
+    {"MissingSchema", [](Assets& scripts) { scripts.erase("Protos/SpecProtos.proto.txt"); },
+     "Preload stopped: the scripts could not be loaded."},
+    {"FailingStep", [](Assets& scripts) { scripts["Lua/Entry.lua.txt"] += "\nNetworkManager = 5"; },
+     "Preload stopped: A value from Lua is of the wrong kind"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, PreloadFaultTest, testing::ValuesIn(kPreloadFaults),
+                         [](const auto& fault) { return fault.param.name; });
+
+TEST_P(PreloadFaultTest, StopsThePreloadWithAWayOn) {
+  GetParam().spoil(assets);
   Publish();
   Launch("package");
   app->StepUntil([&] { return !NetworkErrorText().empty(); });
-  EXPECT_TRUE(Logged("Preload stopped: the scripts could not be loaded."));
+  EXPECT_TRUE(Logged(GetParam().logged));
+  EXPECT_FALSE(Logged(kPreloaded));
   EXPECT_EQ(Procedure(), "Preload");
 
   PressRetry();

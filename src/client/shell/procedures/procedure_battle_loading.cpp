@@ -14,6 +14,7 @@
 #include "framework/entities/entity_component.h"
 #include "framework/events/event_component.h"
 #include "framework/scenes/scene_component.h"
+#include "runtime/core/console.h"
 #include "runtime/lua/call.h"
 #include "runtime/lua/environment.h"
 #include "runtime/reflect/reflect.h"
@@ -49,7 +50,9 @@ void ProcedureBattleLoading::SetupScene() {
   const auto scripts = GameMain::Lua ? GameMain::Lua->GetLuaEnv() : nullptr;
   const auto battleManager = scripts ? scripts->Globals().Get<Lua::Table>("BattleManager") : Lua::Table();
   const auto setupScene = battleManager ? battleManager.Get<Lua::Function>("setupScene") : Lua::Function();
-  const Values results = setupScene ? setupScene.Call<Values>(battleManager, m_ConfigId) : Values();
+  // One that raises has chosen no scene either; the entry goes on, so that the scripts still hear of it.
+  Values results;
+  if (setupScene) Guarded([&] { results = setupScene.Call<Values>(battleManager, m_ConfigId); });
   const auto* scene = results.empty() ? nullptr : results[0].If<std::string>();
   if (!scene) return Log::Error("BattleManager setup scene error. stage {} is invalid.", m_ConfigId);
   m_ScenePath = Engine::Utils::GetSceneAsset(*scene);

@@ -1,5 +1,8 @@
 #include "client/shell/procedures/procedure_preload.h"
 
+#include <optional>
+#include <string>
+
 #include "client/foundation/constants.h"
 #include "client/net/gateway/message_process_component.h"
 #include "client/scripting/lua_component.h"
@@ -39,7 +42,23 @@ void ProcedurePreload::OnEnter(Framework::Fsm& owner) {
   ReportEnter(Name);
 }
 
+// A step that throws would otherwise end the chain in silence, and leave the login screen waiting for ever.
 Routine ProcedurePreload::Chain(Handle<ProcedurePreload> self) {
+  std::optional<std::string> failure;
+  try {
+    co_await Steps(self);
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  if (!self) co_return;
+  if (failure) {
+    self->Halt(*failure);
+  } else if (!self->m_Failed) {
+    self->Finish();
+  }
+}
+
+Routine ProcedurePreload::Steps(Handle<ProcedurePreload> self) {
   Log::Info("Starting preload sequence...");
   self->StartScripts();
   co_await Await(self, &ProcedurePreload::m_ScriptsReady);
@@ -78,7 +97,6 @@ Routine ProcedurePreload::Chain(Handle<ProcedurePreload> self) {
     Stages()->RemoveLoading(LoadingType::ScriptPlayer);
     Log::Info("Script Player initialized");
   }
-  self->Finish();
 }
 
 Routine ProcedurePreload::Await(Handle<ProcedurePreload> self, bool ProcedurePreload::* flag) {
@@ -96,10 +114,13 @@ void ProcedurePreload::StartScripts() {
   GameMain::Lua->Init({this, [this] { m_ScriptsReady = true; }}, {this, &ProcedurePreload::OnScriptsFailed});
 }
 
-// The scripts have said why. Waiting would hold the login screen for ever.
-void ProcedurePreload::OnScriptsFailed() {
+// The scripts have said why.
+void ProcedurePreload::OnScriptsFailed() { Halt("the scripts could not be loaded."); }
+
+// Waiting would hold the login screen for ever; a restart runs the road again, which may fetch what was spoilt.
+void ProcedurePreload::Halt(std::string_view reason) {
   m_Failed = true;
-  Log::Error("Preload stopped: the scripts could not be loaded.");
+  Log::Error("Preload stopped: {}", reason);
   if (GameMain::Builtin)
     GameMain::Builtin->ShowNetworkError(Engine::Loc::GetString("connectionerror4"), &GameMain::Restart);
 }

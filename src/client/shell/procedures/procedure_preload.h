@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "client/shell/procedures/game_procedure.h"
 #include "runtime/scene/routine.h"
 
@@ -7,8 +9,8 @@ namespace GamePlay {
 
 // Turns a client with its resources in place into one that can log in, in a fixed order: the scripts, the core
 // systems, audio, the data tables with the shared atlases and assets, the device tier's profile and the story engine.
-// Each step shows on the login screen as a loading stage. Scripts that cannot be loaded stop the chain with the
-// network-error panel, whose retry restarts.
+// Each step shows on the login screen as a loading stage. Scripts that cannot be loaded, or a step that fails, stop
+// the chain with the network-error panel, whose retry restarts.
 class ProcedurePreload : public GameProcedure {
  public:
   static constexpr char Name[] = "Preload";
@@ -25,6 +27,7 @@ class ProcedurePreload : public GameProcedure {
   void OnLeave(Framework::Fsm& owner, bool isShutdown) override;
 
   static Runtime::Routine Chain(Runtime::Handle<ProcedurePreload> self);
+  static Runtime::Routine Steps(Runtime::Handle<ProcedurePreload> self);
   // Until the step's callback has set the flag, or the chain has failed.
   static Runtime::Routine Await(Runtime::Handle<ProcedurePreload> self, bool ProcedurePreload::* flag);
   static Runtime::Routine AwaitAssetLoads(Runtime::Handle<ProcedurePreload> self);
@@ -35,6 +38,7 @@ class ProcedurePreload : public GameProcedure {
   void StartDeviceTier();
   void StartStoryEngine();
   void OnScriptsFailed();
+  void Halt(std::string_view reason);
   void Finish();
 
   Runtime::Handle<Framework::Fsm> m_Owner;
