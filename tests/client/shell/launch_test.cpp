@@ -90,6 +90,20 @@ TEST_F(LaunchTest, EveryUIGroupButTheSceneAndTheBuiltInRootKeepClearOfTheNotch) 
   EXPECT_EQ(offsets(GameMain::Builtin->BuiltInRoot()), std::pair(-top, bottom));
 }
 
+TEST_F(LaunchTest, WithoutASplashTheRoadGoesOnAtOnce) {
+  const Path scene = folder / "content/Builtin/Scenes/Start.scene";
+  const std::string splash = R"("m_Splash": { "ref": "Canvas/Cover" }, )";
+  std::string text = ReadFile(scene);
+  ASSERT_NE(text.find(splash), std::string::npos);
+  folder.Write("content/Builtin/Scenes/Start.scene", text.replace(text.find(splash), splash.size(), ""));
+  Publish();
+  // The editor's road uncovers the screen too, before it goes on.
+  Launch("editor");
+  StepUntilLogged("Preload sequence completed!");
+  EXPECT_FALSE(Logged("PlaySplash"));
+  EXPECT_TRUE(Logged("Editor resource mode detected."));
+}
+
 using VersionCheckTest = StartUpRoadTest;
 
 TEST_F(VersionCheckTest, WithoutANetworkTheVersionIsAskedForAllTheSameAfterHalfAMinute) {
