@@ -51,7 +51,7 @@ class SampleRestartTest : public StartUpRoadTest {
   }
 };
 
-TEST_F(SampleRestartTest, ARestartFromALuaCallAClickOrAReplyHandlerComesBackToTheLoginPrompt) {
+TEST_F(SampleRestartTest, ARestartFromALuaCallAClickOrAReplyHandlerOrABattleComesBackToTheLoginPrompt) {
   Restart();
   StepUntilPromptIsBack(1);
 
@@ -69,8 +69,19 @@ TEST_F(SampleRestartTest, ARestartFromALuaCallAClickOrAReplyHandlerComesBackToTh
     assert(NetworkManager.send(GameRequest.RequestEcho("again"), function() Host.GamePlay.GameMain.Restart() end)))");
   StepUntilPromptIsBack(3);
 
+  // Also from a battle, after a first one that went back to the main screen.
   TapOn(kLoginButton);
-  StepUntilShown("main_page(Clone)");
+  StepUntilShown("m_btnBattle");
+  TapOn("m_btnBattle");
+  StepUntilShown("m_btnBack");
+  EXPECT_EQ(Procedure(), "Battle");
+  TapOn("m_btnBack");
+  StepUntilShown("m_btnBattle");
+  EXPECT_EQ(Procedure(), "Main");
+  TapOn("m_btnBattle");
+  StepUntilShown("m_btnBack");
+  Restart();
+  StepUntilPromptIsBack(4);
   EXPECT_THAT(app->TakeErrors(), testing::IsEmpty());
 }
 
