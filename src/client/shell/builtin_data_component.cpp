@@ -97,10 +97,16 @@ Handle<T> BuiltinDataComponent::ShowBuiltin(Handle<T>& instance, Handle<T> origi
   if (isNew) instance = Instantiate(original, m_BuiltInRoot);
   if (!instance) return nullptr;
   instance->GetTransform()->SetAsLastSibling();
-  // A screen shown later must not cover the dialog or the network-error panel, which may be the player's only way on.
-  const Handle<Component> above[] = {m_UIDialog, m_UINetworkError};
-  for (const auto& screen : above) {
-    if (screen && screen != instance) screen->GetTransform()->SetAsLastSibling();
+  // Another screen shown later must not cover the dialog or the network-error panel, which may be the player's only
+  // way on. Between those two the later one lies on top.
+  std::vector<Handle<Component>> waysOn;
+  for (const Handle<Component> screen : {Handle<Component>(m_UIDialog), Handle<Component>(m_UINetworkError)}) {
+    if (screen) waysOn.push_back(screen);
+  }
+  if (std::ranges::find(waysOn, Handle<Component>(instance)) == waysOn.end()) {
+    std::ranges::sort(waysOn, {},
+                      [](const Handle<Component>& screen) { return screen->GetTransform()->SiblingIndex(); });
+    for (const auto& screen : waysOn) screen->GetTransform()->SetAsLastSibling();
   }
   if (m_BuiltInRoot && !m_BuiltInRoot->GetGameObject()->IsActiveSelf()) m_BuiltInRoot->GetGameObject()->SetActive(true);
   return instance;

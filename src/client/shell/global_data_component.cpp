@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include "client/platform/platform_component.h"
 #include "client/shell/game_main.h"
 #include "framework/base/log.h"
@@ -27,16 +29,24 @@ std::optional<JsonNode> Member(const std::optional<JsonNode>& object, std::strin
   return member && !member->IsNull() ? member : std::nullopt;
 }
 
+// The version service may send a whole number as text.
+int IntOrText(const JsonNode& node) {
+  if (!node.IsText()) return node.Int();
+  const auto number = Parse<int>(node.Text());
+  if (!number) node.Fail("expected a whole number of 32 bits");
+  return *number;
+}
+
 void ReadVersionInfo(const JsonNode& source, VersionInfo& info) {
   const auto read = [&]<class T>(std::string_view key, T& field, auto reader) {
     const auto member = Member(source, key);
-    field = member ? (*member.*reader)() : T();
+    field = member ? std::invoke(reader, *member) : T();
   };
-  read("versionListLength", info.VersionListLength, &JsonNode::Int);
-  read("versionListHashCode", info.VersionListHashCode, &JsonNode::Int);
-  read("versionListCompressedLength", info.VersionListCompressedLength, &JsonNode::Int);
-  read("versionListCompressedHashCode", info.VersionListCompressedHashCode, &JsonNode::Int);
-  read("versionCode", info.VersionCode, &JsonNode::Int);
+  read("versionListLength", info.VersionListLength, IntOrText);
+  read("versionListHashCode", info.VersionListHashCode, IntOrText);
+  read("versionListCompressedLength", info.VersionListCompressedLength, IntOrText);
+  read("versionListCompressedHashCode", info.VersionListCompressedHashCode, IntOrText);
+  read("versionCode", info.VersionCode, IntOrText);
   read("forceUpdate", info.ForceUpdate, &JsonNode::Bool);
   read("iosStoreUrl", info.IOSStoreUrl, &JsonNode::Text);
   read("androidStoreUrl", info.AndroidStoreUrl, &JsonNode::Text);

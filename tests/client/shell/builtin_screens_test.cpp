@@ -171,6 +171,23 @@ TEST_F(BuiltinScreensTest, TheNetworkErrorPanelHidesBeforeItRetries) {
   EXPECT_EQ(builtin->BuiltInRoot()->ChildCount(), 1);
 }
 
+TEST_F(BuiltinScreensTest, TheLatestScreenLiesOnTopButNoFormCoversAWayOn) {
+  const auto order = [&] {
+    std::string names;
+    for (int i = 0; i < builtin->BuiltInRoot()->ChildCount(); ++i)
+      names += builtin->BuiltInRoot()->GetChild(i)->GetGameObject()->Name() + " ";
+    return names;
+  };
+  builtin->ShowNetworkError("Lost", [] {});
+  builtin->ShowDialogUI("", "Sure?", "No", "Yes", nullptr);
+  EXPECT_EQ(order(), "ui_network_error(Clone) ui_dialog(Clone) ");
+  builtin->OpenUI(1);
+  builtin->OpenUpdateGroupUI();
+  EXPECT_EQ(order(), "Login(Clone) UpdateGroup(Clone) ui_network_error(Clone) ui_dialog(Clone) ");
+  builtin->ShowNetworkError("Lost again", [] {});
+  EXPECT_EQ(order(), "Login(Clone) UpdateGroup(Clone) ui_dialog(Clone) ui_network_error(Clone) ");
+}
+
 TEST_F(BuiltinScreensTest, ScriptsReachTheScreens) {
   app.Lua().Globals().Set("builtin", builtin);
   EXPECT_EQ(app.LuaError(R"(

@@ -1,3 +1,8 @@
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <thread>
+
 #include "client/foundation/constants.h"
 #include "client/platform/platform_component.h"
 #include "client/shell/builtin_data_component.h"
@@ -10,6 +15,8 @@
 #include "framework/settings/setting_component.h"
 #include "runtime/scene/rect_transform.h"
 #include "tests/client/shell/start_up_road_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tools/backend/replies.h"
 
 namespace Testing {
 namespace {
@@ -17,6 +24,9 @@ namespace {
 using namespace Runtime;
 using GamePlay::GameMain;
 using GamePlay::LoadingType;
+using testing::IsEmpty;
+
+constexpr char kVersionCheck[] = "*/app/start/version/latest";
 
 std::vector<LoadingType> Stages() {
   std::vector<LoadingType> types;
@@ -78,6 +88,83 @@ TEST_F(LaunchTest, EveryUIGroupButTheSceneAndTheBuiltInRootKeepClearOfTheNotch) 
     EXPECT_EQ(offsets(group->Helper()->GetTransform()), expected) << group->Name();
   }
   EXPECT_EQ(offsets(GameMain::Builtin->BuiltInRoot()), std::pair(-top, bottom));
+}
+
+TEST_F(LaunchTest, WithoutASplashTheRoadGoesOnAtOnce) {
+  const Path scene = folder / "content/Builtin/Scenes/Start.scene";
+  const std::string splash = R"("m_Splash": { "ref": "Canvas/Cover" }, )";
+  std::string text = ReadFile(scene);
+  ASSERT_NE(text.find(splash), std::string::npos);
+  folder.Write("content/Builtin/Scenes/Start.scene", text.replace(text.find(splash), splash.size(), ""));
+  Publish();
+  // The editor's road uncovers the screen too, before it goes on.
+  Launch("editor");
+  StepUntilLogged("Preload sequence completed!");
+  EXPECT_FALSE(Logged("PlaySplash"));
+  EXPECT_TRUE(Logged("Editor resource mode detected."));
+}
+
+using VersionCheckTest = StartUpRoadTest;
+
+TEST_F(VersionCheckTest, WithoutANetworkTheVersionIsAskedForAllTheSameAfterHalfAMinute) {
+  settings["reachability"] = "none";
+  Publish();
+  Launch();
+  StepUntilProcedure("CheckVersion");
+  app->StepSeconds(29);
+  EXPECT_THAT(server.Received(kVersionCheck), IsEmpty());
+  app->StepSeconds(1.5);
+  app->StepUntil([&] { return server.Received(kVersionCheck).size() == 1; });
+  StepUntilProcedure("UpdateResources");
+}
+
+// Both would stop the road: a failure at the panel, this reply at the forced update's dialog.
+TEST_F(VersionCheckTest, TheRepliesOfOtherRequestsAreNotTakenForTheVersion) {
+  Publish();
+  server.Route("/other", [](const Backend::Request&) {
+    return Backend::JsonReply({{"code", 200}, {"data", {{"versionInfo", {{"forceUpdate", true}}}}}});
+  });
+  auto held = server.Hold(kVersionCheck);
+  Launch();
+  app->StepUntil([&] { return server.Received(kVersionCheck).size() == 1; });
+  app->Lua().Globals().Set("other", fmt::format("https://127.0.0.1:{}/other", server.SecurePort()));
+  EXPECT_EQ(app->LuaError(R"(
+    local web = Host.GamePlay.GameMain.WebRequest
+    web:AddWebRequest("https://127.0.0.1:1/app/start/version/latest")
+    web:AddWebRequest(other, "{}", Host.Framework.WebRequestContentType.Json))"),
+            "no error");
+  app->StepUntil([&] { return server.Received("/other").size() == 1; });
+  app->StepSeconds(1);
+  EXPECT_EQ(NetworkErrorText(), "");
+  EXPECT_EQ(DialogText(), "");
+  EXPECT_FALSE(Logged("Force updating triggered."));
+
+  held.Release();
+  StepUntilProcedure("UpdateResources");
+}
+
+TEST_F(VersionCheckTest, TheStoreButtonOfAForcedUpdateOpensTheAndroidStore) {
+  const TempFolder opener;
+  opener.Write("open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.got\"");
+  std::filesystem::permissions(opener / "open", std::filesystem::perms::owner_all);
+  settings["urlOpener"] = (opener / "open").string();
+  Publish();
+  EditVersion([](Json& version) {
+    version["forceUpdate"] = true;
+    version["androidStoreUrl"] = "https://store.test/android";
+    version["iosStoreUrl"] = "https://store.test/ios";
+  });
+  Launch();
+  app->StepUntil([&] { return !DialogText().empty(); });
+  PressDialog(3);
+  EXPECT_EQ(DialogText(), "");
+  // The opener is a process of its own.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(opener / "open.got") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  EXPECT_EQ(ReadFile(opener / "open.got"), "https://store.test/android");
+  app->StepSeconds(1);
+  EXPECT_EQ(Procedure(), "CheckVersion");
 }
 
 }  // namespace

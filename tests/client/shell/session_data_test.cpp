@@ -121,7 +121,7 @@ TEST_F(SessionDataTest, ScriptsShareTheLoginState) {
 TEST_F(SessionDataTest, TheVersionReplyFillsTheRecordThatOthersHold) {
   const auto info = data->ServerVersionInfo;
   EXPECT_TRUE(data->OnGotVersionInfo(R"({"data": {"cdnUrl": "https://cdn.test", "versionInfo":
-      {"versionListHashCode": -5, "versionCode": 3, "forceUpdate": true, "iosStoreUrl": null, "androidStoreUrl": "a"}}})"));
+      {"versionListHashCode": -5, "versionCode": "3", "forceUpdate": true, "iosStoreUrl": null, "androidStoreUrl": "a"}}})"));
   EXPECT_EQ(data->CdnUrl, "https://cdn.test");
   EXPECT_EQ(std::tie(info->VersionListHashCode, info->VersionCode, info->ForceUpdate, info->AndroidStoreUrl),
             std::tuple(-5, 3, true, "a"));
@@ -129,7 +129,9 @@ TEST_F(SessionDataTest, TheVersionReplyFillsTheRecordThatOthersHold) {
   EXPECT_FALSE(data->OnGotVersionInfo("{}"));
   EXPECT_EQ(data->CdnUrl, std::nullopt);
   EXPECT_TRUE(app.Logged("versionInfo data not found in response"));
-  for (const char* reply : {"<html>", "[]", R"({"data": {"versionInfo": {"versionCode": {}}}})"}) {
+  for (const char* reply : {"<html>", "[]", R"({"data": {"versionInfo": {"versionCode": {}}}})",
+                            R"({"data": {"versionInfo": {"versionCode": "3.5"}}})",
+                            R"({"data": {"versionInfo": {"versionListLength": "4294967296"}}})"}) {
     EXPECT_FALSE(data->OnGotVersionInfo(reply));
     EXPECT_THAT(app.TakeErrors(), ElementsAre(HasSubstr("Failed to parse version info - ")));
   }
