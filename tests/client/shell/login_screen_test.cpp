@@ -211,6 +211,38 @@ TEST_F(LoginScreenTest, TapsOnTheTopButtonsAndAnUntickedAgreementSendNoLogin) {
   EXPECT_FALSE(prompt->IsWaitingResponse());
 }
 
+TEST_F(LoginScreenTest, TheAgreementTextOpensTheSectionOfALinkAndElsewhereTicksTheBox) {
+  StartScripts();
+  const auto prompt = Prompt()->LoginGroup().As<UILogin_LoginGroup>();
+  const std::string sheet = Engine::Utils::GetUIAsset("setting/ui_UserAgreement");
+  // The section that the sheet was opened with, if it is open.
+  const auto section = [&]() -> std::optional<std::string> {
+    Settle();
+    for (const auto type : {ProcedureType::Launch, ProcedureType::Login, ProcedureType::System}) {
+      const auto [found, stack] = GameMain::UI->TryGetProcedureStack(type);
+      for (const ZuviUIData& record : stack) {
+        if (record.Assest != sheet) continue;
+        GameMain::UI->CloseUIForm(record.SerialId);
+        Settle();
+        return record.UserData.IsNothing() ? "" : record.UserData.AsTable().Get<std::string>("section");
+      }
+    }
+    return std::nullopt;
+  };
+  struct Word {
+    float x;
+    std::optional<std::string> section;
+    bool accepted;
+  };
+  for (const Word& word : {Word{297, "terms", true}, Word{512, "privacy", true}, Word{170, std::nullopt, false},
+                           Word{400, std::nullopt, true}}) {
+    Tap(app, {word.x, 150});
+    EXPECT_EQ(section(), word.section) << word.x;
+    EXPECT_EQ(prompt->GetAgreementAccepted(), word.accepted) << word.x;
+  }
+  EXPECT_FALSE(prompt->IsWaitingResponse());
+}
+
 TEST_F(LoginScreenTest, AScreenOpenedAgainOpensItsSubFormsAgain) {
   StartScripts();
   Prompt();
