@@ -5,6 +5,7 @@
 #include "client/shell/builtin_data_component.h"
 #include "client/shell/game_main.h"
 #include "client/ui/framework/forms/ui_form_base.h"
+#include "client/ui/framework/widgets/ui_dropdown.h"
 #include "framework/base/base_component.h"
 #include "framework/base/entry.h"
 #include "framework/events/event_component.h"
@@ -12,6 +13,7 @@
 #include "runtime/scene/rect_transform.h"
 #include "runtime/toolkit/text/label.h"
 #include "tests/support/gestures.h"
+#include "tests/support/pixels.h"
 #include "tests/support/test_app.h"
 
 namespace GamePlay {
@@ -84,10 +86,12 @@ class BuiltinScreensTest : public testing::Test {
             "m_UpdateResourceFormTemplate": { "ref": "Templates/Login" },
             "m_UpdateGroupFormTemplate": { "ref": "Templates/UpdateGroup" },
             "m_UIDialogTemplate": { "asset": "UI/ui_dialog.prefab" },
-            "m_UINetworkErrorTemplate": { "asset": "UI/ui_network_error.prefab" } }],
+            "m_UINetworkErrorTemplate": { "asset": "UI/ui_network_error.prefab" },
+            "m_DebugUI": { "ref": "Debug" } }],
         "children": [
           { "name": "Root", "active": false,
             "rect": { "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_SizeDelta": [0, 0] } },
+          { "name": "Debug", "template": "UI/ui_debug.prefab" },
           { "name": "Templates", "active": false,
             "children": [
               { "name": "Login", "components": [{ "type": "CountingForm" }] },
@@ -214,11 +218,30 @@ TEST_F(BuiltinScreensTest, ARestartClosesTheUpdateGroupBeforeTheFrameworkGoes) {
 
 TEST_F(BuiltinScreensTest, TheDebugPanelSwitchesOnlyToAnotherServer) {
   GameMain::InitBuiltinComponents();
+  const auto debug = builtin->GetTransform()->Find("Debug")->GetGameObject()->GetComponent<UIDebug>();
+  const auto shown = [&] { return debug->GetGameObject()->IsActiveSelf(); };
+  const auto choice = Widget(debug, "Panel/Server")->GetComponent<Engine::UIDropdown>();
+  EXPECT_FALSE(shown()) << "hidden from the start";
   EXPECT_FALSE(UIDebug::TrySwitchServerAndRestart(5));
-  EXPECT_FALSE(UIDebug::TrySwitchServerAndRestart(0));
-  EXPECT_EQ(builtin->CurrentServerType(), ServerType::Production);
-  EXPECT_TRUE(UIDebug::TrySwitchServerAndRestart(UIDebug::OptionStaging));
+
+  builtin->SwitchToStaging();
+  debug->Open();
+  EXPECT_TRUE(shown());
+  EXPECT_EQ(choice->GetSelection(), UIDebug::OptionStaging);
+  EXPECT_EQ(TextOf(debug, "Panel/Server/Caption"), "Staging");
+  app.StepDrawn();
+  Testing::SaveScreenshot("debug_panel");
+  Click(Widget(debug, "Panel/Switch"));
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(app.Logged("restarting"));
+
+  builtin->SwitchToProduction();
+  debug->Open();
+  EXPECT_EQ(choice->GetSelection(), UIDebug::OptionProduction);
+  choice->SetSelection(UIDebug::OptionStaging);
+  Click(Widget(debug, "Panel/Switch"));
   EXPECT_TRUE(app.Logged("Server switched to Staging, restarting..."));
+  EXPECT_FALSE(builtin) << "the restart takes the panel away";
 }
 
 }  // namespace

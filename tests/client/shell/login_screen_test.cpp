@@ -5,6 +5,7 @@
 #include "client/services/localisation/loc.h"
 #include "client/services/localisation/localizer.h"
 #include "client/services/sound/sound.h"
+#include "client/shell/builtin/ui_dialog.h"
 #include "client/shell/builtin_data_component.h"
 #include "client/shell/custom_data_table_component.h"
 #include "client/shell/event_ext.h"
@@ -26,6 +27,8 @@
 #include "runtime/core/text.h"
 #include "runtime/os/app_settings.h"
 #include "runtime/os/credentials.h"
+#include "runtime/toolkit/canvas/canvas.h"
+#include "runtime/toolkit/canvas/rect_utility.h"
 #include "runtime/toolkit/graphics/image.h"
 #include "tests/runtime/net/loopback.h"
 #include "tests/support/gestures.h"
@@ -208,6 +211,38 @@ TEST_F(LoginScreenTest, TapsOnTheTopButtonsAndAnUntickedAgreementSendNoLogin) {
   EXPECT_FALSE(prompt->IsWaitingResponse());
 }
 
+TEST_F(LoginScreenTest, TheAgreementTextOpensTheSectionOfALinkAndElsewhereTicksTheBox) {
+  StartScripts();
+  const auto prompt = Prompt()->LoginGroup().As<UILogin_LoginGroup>();
+  const std::string sheet = Engine::Utils::GetUIAsset("setting/ui_UserAgreement");
+  // The section that the sheet was opened with, if it is open.
+  const auto section = [&]() -> std::optional<std::string> {
+    Settle();
+    for (const auto type : {ProcedureType::Launch, ProcedureType::Login, ProcedureType::System}) {
+      const auto [found, stack] = GameMain::UI->TryGetProcedureStack(type);
+      for (const ZuviUIData& record : stack) {
+        if (record.Assest != sheet) continue;
+        GameMain::UI->CloseUIForm(record.SerialId);
+        Settle();
+        return record.UserData.IsNothing() ? "" : record.UserData.AsTable().Get<std::string>("section");
+      }
+    }
+    return std::nullopt;
+  };
+  struct Word {
+    float x;
+    std::optional<std::string> section;
+    bool accepted;
+  };
+  for (const Word& word : {Word{297, "terms", true}, Word{512, "privacy", true}, Word{170, std::nullopt, false},
+                           Word{400, std::nullopt, true}}) {
+    Tap(app, {word.x, 150});
+    EXPECT_EQ(section(), word.section) << word.x;
+    EXPECT_EQ(prompt->GetAgreementAccepted(), word.accepted) << word.x;
+  }
+  EXPECT_FALSE(prompt->IsWaitingResponse());
+}
+
 TEST_F(LoginScreenTest, AScreenOpenedAgainOpensItsSubFormsAgain) {
   StartScripts();
   Prompt();
@@ -349,6 +384,79 @@ TEST_F(LoginScreenTest, ASecondRequestForTheScreenKeepsTheFirstCallback) {
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(second, 0);
   EXPECT_EQ(GameMain::UI->GetUIForms("Assets/Main/Prefab/UI/Main/main_login.prefab").size(), 1);
+}
+
+TEST_F(LoginScreenTest, TheSampleDialogAnswersWithThePressedButtonAndClosesItself) {
+  StartScripts();
+  const auto ui = GameMain::UI.Get();
+  const std::string asset = Engine::Utils::GetUIAsset(UIDialog::DialogForm);
+  struct Press {
+    bool twoButtons;
+    const char* button;
+    int heard;  // 0 for nothing
+  };
+  // The cross of a dialog that may be dismissed closes it without an answer.
+  for (const Press press : {Press{true, "m_btnLeft", 2}, Press{true, "m_btnRight", 3}, Press{false, "m_btnMiddle", 1},
+                            Press{false, "m_btnClose", 0}}) {
+    int heard = 0;
+    const auto action = [&](int button) { heard = button; };
+    press.twoButtons ? UIDialog::Show("Title", "Content", "Left", "Right", action, true)
+                     : UIDialog::Show("Content", "OK", action, true);
+    Settle();
+    const auto dialog = ui->GetUIForm(asset);
+    ASSERT_TRUE(dialog);
+    const auto panel = dialog->GetTransform()->Find("Panel");
+    const auto shown = [&](const char* widget) { return panel->Find(widget)->GetGameObject()->IsActiveSelf(); };
+    EXPECT_EQ(shown("m_btnMiddle"), !press.twoButtons);
+    EXPECT_EQ(shown("m_btnLeft") && shown("m_btnRight"), press.twoButtons);
+    EXPECT_EQ(panel->Find("Title")->GetGameObject()->GetComponent<Engine::UIText>()->GetText(),
+              press.twoButtons ? "Title" : "");
+    app.StepDrawn();
+    const auto corners = panel->Find(press.button).As<RectTransform>()->WorldCorners();
+    const auto camera = dialog->GetGameObject()->GetComponentInParent<Canvas>()->WorldCamera();
+    Tap(app, RectUtility::WorldToScreenPoint(camera, (corners[0] + corners[2]) / 2));
+    Settle();
+    EXPECT_EQ(heard, press.heard) << press.button;
+    EXPECT_FALSE(ui->GetUIForm(asset)) << press.button;
+  }
+}
+
+// Once the scripts' dictionary has replaced the built-in one, the built-in screens and the host's own dialogs take
+// their texts from it.
+TEST_F(LoginScreenTest, EveryLanguageOfTheSampleHoldsTheHostsTexts) {
+  using Engine::Loc;
+  using Framework::Language;
+  StartScripts();
+  for (const auto& [language, name] :
+       {std::pair(Language::English, "en"), std::pair(Language::Japanese, "ja"),
+        std::pair(Language::ChineseSimplified, "zh"), std::pair(Language::ChineseTraditional, "hk")}) {
+    Loc::Instance()->SetLanguage(language);
+    std::optional<bool> loaded;
+    Loc::Instance()->Load([&](bool succeeded) { loaded = succeeded; });
+    app.StepUntil([&] { return loaded.has_value(); });
+    EXPECT_TRUE(*loaded) << name;
+    for (const char* key :
+         {"itemtips9", "connectionerror1", "connectionerror2", "connectionerror3", "connectionerror4",
+          "tip_id_other_place", "tip_force_update", "tip_download", "tip_download_interrupted", "tip_download_failed",
+          "button_2", "button_5", "button_9", "button_retry_update", "button_retry"}) {
+      EXPECT_TRUE(Loc::Instance()->HasValue(key)) << name << ": " << key;
+    }
+
+    GameMain::Builtin->ShowDialogUI(Loc::GetString("itemtips9"), Loc::GetString("tip_download", {Value("12.5Mb")}),
+                                    Loc::GetString("button_2"), Loc::GetString("button_9"), nullptr);
+    Settle();
+    SaveScreenshot(fmt::format("builtin_dialog_{}", name));
+    GameMain::Builtin->CloseDialogUI();
+    UIDialog::Show(Loc::GetString("connectionerror4"), Loc::GetString("connectionerror1"),
+                   Loc::GetString("connectionerror2"), Loc::GetString("connectionerror3"), nullptr, false, "Error");
+    Settle();
+    SaveScreenshot(fmt::format("dialog_message_{}", name));
+    GameMain::UI->CloseUIForm(GameMain::UI->GetUIForm(Engine::Utils::GetUIAsset(UIDialog::DialogForm)));
+    Settle();
+  }
+  GameMain::Builtin->ShowNetworkError(Loc::GetString("connectionerror4"), nullptr);
+  Settle();
+  SaveScreenshot("network_error");
 }
 
 // The blob in the bundles, and the text tables in editor mode, give the same rows.

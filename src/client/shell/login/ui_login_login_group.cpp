@@ -228,23 +228,23 @@ void UILogin_LoginGroup::EnsureAgreeTextClickWiring() {
 }
 
 void UILogin_LoginGroup::OnClickAgreeText() {
-  if (const auto linkId = TryGetAgreeLinkId()) {
+  if (const auto [found, linkId] = TryGetAgreeLinkId(); found) {
     if (const auto screen = LoginRoot()) screen->ShowUserAgreementForm(*linkId);
     return;
   }
   OnClickAgreeToggle();
 }
 
-std::optional<std::string> UILogin_LoginGroup::TryGetAgreeLinkId() {
+std::tuple<bool, std::optional<std::string>> UILogin_LoginGroup::TryGetAgreeLinkId() {
   const auto label = m_txtAgree ? m_txtAgree->GetGameObject()->GetComponent<TextMesh>() : nullptr;
-  if (!label || !EventSystem::Current()) return std::nullopt;
+  if (!label || !EventSystem::Current()) return {false, std::nullopt};
   const auto canvas = label->GetGameObject()->GetComponentInParent<Canvas>();
   const Handle<Camera> camera = canvas && canvas->Mode() != CanvasMode::Overlay ? canvas->WorldCamera() : nullptr;
   const int link = label->FindLinkAt(Input::PointerPosition(), camera);
-  if (link < 0) return std::nullopt;
+  if (link < 0) return {false, std::nullopt};
   const std::string id = ToLowerAscii(label->LinkId(link));
-  if (id != PrivacyLinkId && id != TermsLinkId) return std::nullopt;
-  return id;
+  if (id != PrivacyLinkId && id != TermsLinkId) return {false, std::nullopt};
+  return {true, id};
 }
 
 // ---- The screen's top buttons ----

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "client/ui/framework/forms/ui_form_base.h"
 #include "framework/events/event_component.h"
@@ -50,8 +51,8 @@ class UILogin_LoginGroup final : public Engine::UIFormBase {
   void SyncAgreementToggle(bool accepted);
   void EnsureAgreeVisualNode();
   void EnsureAgreeTextClickWiring();
-  // "privacy" or "terms", under the pointer.
-  std::optional<std::string> TryGetAgreeLinkId();
+  // Whether the pointer is on the link "privacy" or "terms", and which.
+  std::tuple<bool, std::optional<std::string>> TryGetAgreeLinkId();
 
   bool TryHandleTopButtonsClickByRect();
   bool TryForwardTopButtonsClickByRaycast(UILogin& screen);

@@ -105,10 +105,10 @@ void UILogin_UpdateGroup::OnResourceUpdateChanged(const Framework::ResourceUpdat
     return;
   }
   const int done = event.currentLength < 0 ? 0 : std::min(event.currentLength, compressed);
-  const float share = compressed < 0 ? 0 : static_cast<float>(done) / static_cast<float>(compressed);
-  if (m_CurrentProgress) m_CurrentProgress->SetFillAmount(share);
+  const auto share = [&](float scale) { return compressed < 0 ? 0 : static_cast<float>(done) * scale / compressed; };
+  if (m_CurrentProgress) m_CurrentProgress->SetFillAmount(share(1));
   RefreshDownloadCountText();
-  if (m_SingleLoadingPercentText) m_SingleLoadingPercentText->SetText(fmt::format("{:.1f}%", share * 100));
+  if (m_SingleLoadingPercentText) m_SingleLoadingPercentText->SetText(fmt::format("{:.1f}%", share(100)));
 }
 
 // ---- Cards ----
@@ -304,6 +304,8 @@ REFLECT(UILogin_UpdateGroup, type) {
   type.Method("DoFadeInAnim", &Self::DoFadeInAnim);
   type.Method("RefreshDownloadCountText", &Self::RefreshDownloadCountText);
   type.Method("UpdateSingleCharacter", &Self::UpdateSingleCharacter);
+  type.Method("InitData", &Self::InitData);
+  type.Method("SetAlpha", &Self::SetAlpha);
   type.Property("CardIndex", &Self::CardIndex);
 }
 
