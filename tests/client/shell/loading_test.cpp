@@ -124,6 +124,21 @@ TEST_F(LoadingStagesTest, ARestartDropsTheScriptsListenersAndKeepsTheHosts) {
   EXPECT_EQ(heard, 1);
 }
 
+TEST_F(LoadingStagesTest, ScriptsMayReplaceTheWholeListOfListeners) {
+  int heard = 0;
+  const auto owner = std::make_shared<int>(0);
+  LoadingManager::OnLoadingCompleted().Add({owner, [&heard] { ++heard; }});
+  app.Lua().DoString(R"(
+    local Manager = Game.LoadingManager
+    assert(#Manager.OnLoadingCompleted == 2 and Manager.OnLoadingStageChanged.Count == 1)
+    Manager.OnLoadingCompleted = function() note "replaced" end
+    Manager.OnLoadingStageChanged = nil
+    assert(#Manager.OnLoadingCompleted == 1 and #Manager.OnLoadingStageChanged == 0)
+    Loading:Init { Type.Audio } Loading:StartLoading(Type.Audio) Loading:RemoveLoading(Type.Audio))");
+  EXPECT_EQ(Log(), "replaced ");
+  EXPECT_EQ(heard, 0);
+}
+
 TEST(LoadingGroupTest, ByteCountsGrowByKibibytes) {
   const std::pair<int64_t, const char*> cases[] = {
       {0, "0 Bytes"},

@@ -448,8 +448,10 @@ class LoadingOverlayTest : public LoginScreenTest {
 TEST_F(LoadingOverlayTest, TheLastWordBeforeTheOverlayArrivesWinsAndItStaysOpenWhenHidden) {
   LoadingManager::ShowLoading();
   LoadingManager::HideLoading();
+  // Not even in the frame that it arrives in, before the framework has told of it.
+  app.StepUntil([&] { return bool(Overlay()); });
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
   Settle();
-  ASSERT_TRUE(Overlay());
   EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
   const int serialId = Overlay()->SerialId();
 

@@ -17,6 +17,7 @@
 #include "runtime/core/scoped.h"
 #include "runtime/lua/marshal.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/scene/loop_hook.h"
 
 namespace GamePlay {
 
@@ -170,6 +171,16 @@ Handle<UIForm> LoadingManager::LoadingForm() {
   return s_UIForm;
 }
 
+const LoopHook LoadingManager::s_KeepHiddenOnArrival(Phase::LateMotion, &LoadingManager::KeepHiddenOnArrival);
+
+void LoadingManager::KeepHiddenOnArrival() {
+  // Looked for only while it is on its way and not wanted; the form-opened handler then finds it cached.
+  if (s_LoadingId == 0 || s_Showing || s_UIForm) return;
+  const auto ui = GameMain::UI.Get();
+  if (!ui || !ui->ZuviUI()) return;
+  if ((s_UIForm = ui->GetUIForm(s_LoadingId))) s_UIForm->GetGameObject()->SetActive(false);
+}
+
 void LoadingManager::ActivateLoading(UIForm& form) {
   form.GetGameObject()->SetActive(true);
   OrderLoading(form);
@@ -267,6 +278,16 @@ Event<LoadingManager::StagePtr>& LoadingManager::OnLoadingStageChanged() {
 
 Event<>& LoadingManager::OnLoadingCompleted() { return Immortal<Event<>, LoadingManager>(); }
 
+void LoadingManager::SetOnLoadingStageChanged(Event<StagePtr>::Handler handler) {
+  OnLoadingStageChanged().Clear();
+  OnLoadingStageChanged().Add(std::move(handler));
+}
+
+void LoadingManager::SetOnLoadingCompleted(Event<>::Handler handler) {
+  OnLoadingCompleted().Clear();
+  OnLoadingCompleted().Add(std::move(handler));
+}
+
 REFLECT(LoginUserData, type) {
   type.Constructor();
   type.Field("NeedUpdateResources", &LoginUserData::NeedUpdateResources);
@@ -304,8 +325,8 @@ REFLECT(LoadingManager, type) {
   type.Static("ShowLoadingScene", &Self::ShowLoadingScene, Defaults(false, Action()));
   type.Static("CloseLoadingScene", &Self::CloseLoadingScene);
   type.Static("OnRestart", &Self::OnRestart);
-  type.StaticProperty("OnLoadingStageChanged", &Self::OnLoadingStageChanged);
-  type.StaticProperty("OnLoadingCompleted", &Self::OnLoadingCompleted);
+  type.StaticProperty("OnLoadingStageChanged", &Self::OnLoadingStageChanged, &Self::SetOnLoadingStageChanged);
+  type.StaticProperty("OnLoadingCompleted", &Self::OnLoadingCompleted, &Self::SetOnLoadingCompleted);
 }
 
 }  // namespace GamePlay
