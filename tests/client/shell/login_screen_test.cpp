@@ -1,3 +1,4 @@
+#include "client/foundation/constants.h"
 #include "client/foundation/utils/paths.h"
 #include "client/net/gateway/message_process_component.h"
 #include "client/platform/platform_component.h"
@@ -315,6 +316,24 @@ TEST_F(LoginScreenTest, APasswordThatEarlierClientsKeptInTheSettingsLeavesThem) 
   // Without a secret service here, it is not remembered at all.
   EXPECT_EQ(field("Account/Password"), "");
   EXPECT_FALSE(Credentials::Find("last-login-password"));
+}
+
+TEST_F(LoginScreenTest, ScriptsSwitchTheSubFormsAndTheAgreement) {
+  const auto screen = Prompt();
+  app.Lua().Globals().Set("screen", screen);
+  app.Lua().DoString(R"(
+    local Group = Host.GamePlay.UILogin.GroupType
+    screen:HideGroup(Group.Login)
+    screen:ShowGroup(Group.Loading)
+    screen:SetAgreementAccepted(false, true))");
+  Settle();
+  EXPECT_FALSE(Shown(screen->LoginGroup()));
+  EXPECT_TRUE(Shown(screen->LoadingGroup()));
+  EXPECT_FALSE(Constants::LoginUserAgreementSetting::GetAccepted());
+  EXPECT_EQ(app.Lua().DoString("return screen:IsAgreementAccepted()")[0], Value(false));
+  Constants::LoginUserAgreementSetting::SetAccepted(true, false);
+  app.Step();
+  EXPECT_TRUE(screen->IsAgreementAccepted()) << "the setting reaches the screen on the next frame";
 }
 
 TEST_F(LoginScreenTest, ASubFormStillOpeningIsNeitherShownNorHidden) {
