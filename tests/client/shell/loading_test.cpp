@@ -81,7 +81,15 @@ TEST_F(LoadingStagesTest, CountsAreUnclampedButForUpdateProgress) {
     assert(stages[0].Progress == -0.75 and stages[0].Description == "Gathering Treasures... (-3/4)")
     assert(stages[2].Description == "..." and Game.LoadingStage.LocKeyLogin == "loading_stage_login")
     Loading:UpdateProgress(Type.Login, 1)
-    Loading:CompleteTask(Type.Login))lua");
+    Loading:CompleteTask(Type.Login)
+    -- Counts beyond the 32 bits wrap around.
+    Loading:StartLoading(Type.PlayerData)
+    Loading:AddLoading(Type.PlayerData, 0x7fffffff)
+    Loading:CompleteTask(Type.PlayerData, -2)
+    assert(Loading:GetRemainingTaskCount() == -0x7fffffff, Loading:GetRemainingTaskCount())
+    Loading:AddLoading(Type.PlayerData, 1)
+    Loading:CompleteTask(Type.PlayerData, -0x7fffffff)
+    assert(Loading:GetCurrentTaskCount() == -0x80000000 and Loading:GetCurrentCompletedCount() == 0x7fffffff))lua");
 }
 
 TEST_F(LoadingStagesTest, TheDictionaryNamesTheStages) {

@@ -14,6 +14,7 @@
 #include "framework/forms/ui_component.h"
 #include "framework/forms/ui_group.h"
 #include "framework/resources/resource_component.h"
+#include "runtime/core/numbers.h"
 #include "runtime/core/scoped.h"
 #include "runtime/lua/marshal.h"
 #include "runtime/reflect/reflect.h"
@@ -42,7 +43,7 @@ void LoadingManager::Init(const std::vector<LoadingType>& types) {
 
 void LoadingManager::AddLoading(LoadingType type, int taskCount) {
   if (const auto found = m_StageDict.find(type); found != m_StageDict.end()) {
-    found->second->TaskCount += taskCount;
+    found->second->TaskCount = WrappingAdd(found->second->TaskCount, taskCount);
     return;
   }
   auto stage = std::make_shared<LoadingStage>(LoadingStage{.Type = type, .TaskCount = taskCount});
@@ -71,7 +72,7 @@ void LoadingManager::UpdateProgress(LoadingType type, int completedCount) {
 
 void LoadingManager::CompleteTask(LoadingType type, int taskCount) {
   if (const auto found = m_StageDict.find(type); found != m_StageDict.end()) {
-    found->second->CompletedCount += taskCount;
+    found->second->CompletedCount = WrappingAdd(found->second->CompletedCount, taskCount);
   }
 }
 
@@ -122,7 +123,7 @@ int LoadingManager::GetCurrentCompletedCount() const {
 
 int LoadingManager::GetRemainingTaskCount() const {
   const StagePtr current = GetCurrent();
-  return current ? current->TaskCount - current->CompletedCount : 0;
+  return current ? WrappingSubtract(current->TaskCount, current->CompletedCount) : 0;
 }
 
 int LoadingManager::GetCompletedStagesCount() const {
@@ -133,7 +134,8 @@ int LoadingManager::GetCompletedStagesCount() const {
 void LoadingManager::Update() {
   const StagePtr current = GetCurrent();
   if (!current || current->Type != LoadingType::Resource || !GameMain::Resource) return;
-  UpdateProgress(LoadingType::Resource, current->TaskCount - GameMain::Resource->LoadWaitingTaskCount());
+  UpdateProgress(LoadingType::Resource,
+                 WrappingSubtract(current->TaskCount, GameMain::Resource->LoadWaitingTaskCount()));
 }
 
 // ---- The screens ----
