@@ -81,7 +81,15 @@ TEST_F(LoadingStagesTest, CountsAreUnclampedButForUpdateProgress) {
     assert(stages[0].Progress == -0.75 and stages[0].Description == "Gathering Treasures... (-3/4)")
     assert(stages[2].Description == "..." and Game.LoadingStage.LocKeyLogin == "loading_stage_login")
     Loading:UpdateProgress(Type.Login, 1)
-    Loading:CompleteTask(Type.Login))lua");
+    Loading:CompleteTask(Type.Login)
+    -- Counts beyond the 32 bits wrap around.
+    Loading:StartLoading(Type.PlayerData)
+    Loading:AddLoading(Type.PlayerData, 0x7fffffff)
+    Loading:CompleteTask(Type.PlayerData, -2)
+    assert(Loading:GetRemainingTaskCount() == -0x7fffffff, Loading:GetRemainingTaskCount())
+    Loading:AddLoading(Type.PlayerData, 1)
+    Loading:CompleteTask(Type.PlayerData, -0x7fffffff)
+    assert(Loading:GetCurrentTaskCount() == -0x80000000 and Loading:GetCurrentCompletedCount() == 0x7fffffff))lua");
 }
 
 TEST_F(LoadingStagesTest, TheDictionaryNamesTheStages) {
@@ -122,6 +130,21 @@ TEST_F(LoadingStagesTest, ARestartDropsTheScriptsListenersAndKeepsTheHosts) {
   app.Lua().DoString("Loading:Init { Type.Audio } Loading:StartLoading(Type.Audio) Loading:RemoveLoading(Type.Audio)");
   EXPECT_EQ(Log(), "");
   EXPECT_EQ(heard, 1);
+}
+
+TEST_F(LoadingStagesTest, ScriptsMayReplaceTheWholeListOfListeners) {
+  int heard = 0;
+  const auto owner = std::make_shared<int>(0);
+  LoadingManager::OnLoadingCompleted().Add({owner, [&heard] { ++heard; }});
+  app.Lua().DoString(R"(
+    local Manager = Game.LoadingManager
+    assert(#Manager.OnLoadingCompleted == 2 and Manager.OnLoadingStageChanged.Count == 1)
+    Manager.OnLoadingCompleted = function() note "replaced" end
+    Manager.OnLoadingStageChanged = nil
+    assert(#Manager.OnLoadingCompleted == 1 and #Manager.OnLoadingStageChanged == 0)
+    Loading:Init { Type.Audio } Loading:StartLoading(Type.Audio) Loading:RemoveLoading(Type.Audio))");
+  EXPECT_EQ(Log(), "replaced ");
+  EXPECT_EQ(heard, 0);
 }
 
 TEST(LoadingGroupTest, ByteCountsGrowByKibibytes) {

@@ -1,3 +1,4 @@
+#include "client/foundation/constants.h"
 #include "client/foundation/utils/paths.h"
 #include "client/net/gateway/message_process_component.h"
 #include "client/platform/platform_component.h"
@@ -352,6 +353,24 @@ TEST_F(LoginScreenTest, APasswordThatEarlierClientsKeptInTheSettingsLeavesThem) 
   EXPECT_FALSE(Credentials::Find("last-login-password"));
 }
 
+TEST_F(LoginScreenTest, ScriptsSwitchTheSubFormsAndTheAgreement) {
+  const auto screen = Prompt();
+  app.Lua().Globals().Set("screen", screen);
+  app.Lua().DoString(R"(
+    local Group = Host.GamePlay.UILogin.GroupType
+    screen:HideGroup(Group.Login)
+    screen:ShowGroup(Group.Loading)
+    screen:SetAgreementAccepted(false, true))");
+  Settle();
+  EXPECT_FALSE(Shown(screen->LoginGroup()));
+  EXPECT_TRUE(Shown(screen->LoadingGroup()));
+  EXPECT_FALSE(Constants::LoginUserAgreementSetting::GetAccepted());
+  EXPECT_EQ(app.Lua().DoString("return screen:IsAgreementAccepted()")[0], Value(false));
+  Constants::LoginUserAgreementSetting::SetAccepted(true, false);
+  app.Step();
+  EXPECT_TRUE(screen->IsAgreementAccepted()) << "the setting reaches the screen on the next frame";
+}
+
 TEST_F(LoginScreenTest, ASubFormStillOpeningIsNeitherShownNorHidden) {
   const auto screen = Open();
   loading.Init({Type::Script});
@@ -556,8 +575,10 @@ class LoadingOverlayTest : public LoginScreenTest {
 TEST_F(LoadingOverlayTest, TheLastWordBeforeTheOverlayArrivesWinsAndItStaysOpenWhenHidden) {
   LoadingManager::ShowLoading();
   LoadingManager::HideLoading();
+  // Not even in the frame that it arrives in, before the framework has told of it.
+  app.StepUntil([&] { return bool(Overlay()); });
+  EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
   Settle();
-  ASSERT_TRUE(Overlay());
   EXPECT_FALSE(Overlay()->GetGameObject()->IsActiveSelf());
   const int serialId = Overlay()->SerialId();
 

@@ -14,9 +14,11 @@
 #include "framework/forms/ui_component.h"
 #include "framework/forms/ui_group.h"
 #include "framework/resources/resource_component.h"
+#include "runtime/core/numbers.h"
 #include "runtime/core/scoped.h"
 #include "runtime/lua/marshal.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/scene/loop_hook.h"
 
 namespace GamePlay {
 
@@ -41,7 +43,7 @@ void LoadingManager::Init(const std::vector<LoadingType>& types) {
 
 void LoadingManager::AddLoading(LoadingType type, int taskCount) {
   if (const auto found = m_StageDict.find(type); found != m_StageDict.end()) {
-    found->second->TaskCount += taskCount;
+    found->second->TaskCount = WrappingAdd(found->second->TaskCount, taskCount);
     return;
   }
   auto stage = std::make_shared<LoadingStage>(LoadingStage{.Type = type, .TaskCount = taskCount});
@@ -70,7 +72,7 @@ void LoadingManager::UpdateProgress(LoadingType type, int completedCount) {
 
 void LoadingManager::CompleteTask(LoadingType type, int taskCount) {
   if (const auto found = m_StageDict.find(type); found != m_StageDict.end()) {
-    found->second->CompletedCount += taskCount;
+    found->second->CompletedCount = WrappingAdd(found->second->CompletedCount, taskCount);
   }
 }
 
@@ -121,7 +123,7 @@ int LoadingManager::GetCurrentCompletedCount() const {
 
 int LoadingManager::GetRemainingTaskCount() const {
   const StagePtr current = GetCurrent();
-  return current ? current->TaskCount - current->CompletedCount : 0;
+  return current ? WrappingSubtract(current->TaskCount, current->CompletedCount) : 0;
 }
 
 int LoadingManager::GetCompletedStagesCount() const {
@@ -132,7 +134,8 @@ int LoadingManager::GetCompletedStagesCount() const {
 void LoadingManager::Update() {
   const StagePtr current = GetCurrent();
   if (!current || current->Type != LoadingType::Resource || !GameMain::Resource) return;
-  UpdateProgress(LoadingType::Resource, current->TaskCount - GameMain::Resource->LoadWaitingTaskCount());
+  UpdateProgress(LoadingType::Resource,
+                 WrappingSubtract(current->TaskCount, GameMain::Resource->LoadWaitingTaskCount()));
 }
 
 // ---- The screens ----
@@ -168,6 +171,16 @@ void LoadingManager::HideLoading() {
 Handle<UIForm> LoadingManager::LoadingForm() {
   if (!s_UIForm || s_UIForm->SerialId() != s_LoadingId) s_UIForm = ZuviUIManager::Instance()->GetUIForm(s_LoadingId);
   return s_UIForm;
+}
+
+const LoopHook LoadingManager::s_KeepHiddenOnArrival(Phase::LateMotion, &LoadingManager::KeepHiddenOnArrival);
+
+void LoadingManager::KeepHiddenOnArrival() {
+  // Looked for only while it is on its way and not wanted; the form-opened handler then finds it cached.
+  if (s_LoadingId == 0 || s_Showing || s_UIForm) return;
+  const auto ui = GameMain::UI.Get();
+  if (!ui || !ui->ZuviUI()) return;
+  if ((s_UIForm = ui->GetUIForm(s_LoadingId))) s_UIForm->GetGameObject()->SetActive(false);
 }
 
 void LoadingManager::ActivateLoading(UIForm& form) {
@@ -267,6 +280,16 @@ Event<LoadingManager::StagePtr>& LoadingManager::OnLoadingStageChanged() {
 
 Event<>& LoadingManager::OnLoadingCompleted() { return Immortal<Event<>, LoadingManager>(); }
 
+void LoadingManager::SetOnLoadingStageChanged(Event<StagePtr>::Handler handler) {
+  OnLoadingStageChanged().Clear();
+  OnLoadingStageChanged().Add(std::move(handler));
+}
+
+void LoadingManager::SetOnLoadingCompleted(Event<>::Handler handler) {
+  OnLoadingCompleted().Clear();
+  OnLoadingCompleted().Add(std::move(handler));
+}
+
 REFLECT(LoginUserData, type) {
   type.Constructor();
   type.Field("NeedUpdateResources", &LoginUserData::NeedUpdateResources);
@@ -304,8 +327,8 @@ REFLECT(LoadingManager, type) {
   type.Static("ShowLoadingScene", &Self::ShowLoadingScene, Defaults(false, Action()));
   type.Static("CloseLoadingScene", &Self::CloseLoadingScene);
   type.Static("OnRestart", &Self::OnRestart);
-  type.StaticProperty("OnLoadingStageChanged", &Self::OnLoadingStageChanged);
-  type.StaticProperty("OnLoadingCompleted", &Self::OnLoadingCompleted);
+  type.StaticProperty("OnLoadingStageChanged", &Self::OnLoadingStageChanged, &Self::SetOnLoadingStageChanged);
+  type.StaticProperty("OnLoadingCompleted", &Self::OnLoadingCompleted, &Self::SetOnLoadingCompleted);
 }
 
 }  // namespace GamePlay

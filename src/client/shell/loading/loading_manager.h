@@ -9,6 +9,10 @@
 #include "runtime/core/event.h"
 #include "runtime/core/handle.h"
 
+namespace Runtime {
+class LoopHook;
+}
+
 namespace Framework {
 struct OpenUIFormFailureEventArgs;
 struct OpenUIFormSuccessEventArgs;
@@ -75,6 +79,9 @@ class LoadingManager final : public Engine::Singleton<LoadingManager> {
 
   static Runtime::Event<StagePtr>& OnLoadingStageChanged();
   static Runtime::Event<>& OnLoadingCompleted();
+  // For scripts that replace the whole list: with one handler, or with none.
+  static void SetOnLoadingStageChanged(Runtime::Event<StagePtr>::Handler handler);
+  static void SetOnLoadingCompleted(Runtime::Event<>::Handler handler);
 
  private:
   friend Singleton;
@@ -88,6 +95,10 @@ class LoadingManager final : public Engine::Singleton<LoadingManager> {
   // Above an open blur popup, else back in its own group.
   static void OrderLoading(Framework::UIForm& form);
   static void CallLoginCallback();
+  // The framework tells of an opened form only in the next frame: an overlay hidden while it loaded is put away
+  // before the frame that it arrives in is drawn.
+  static void KeepHiddenOnArrival();
+  static const Runtime::LoopHook s_KeepHiddenOnArrival;
 
   std::vector<StagePtr> m_Stages;
   std::map<LoadingType, StagePtr> m_StageDict;

@@ -9,7 +9,8 @@ namespace GamePlay {
 enum class LoadingType { None, Update, Script, Audio, Resource, ScriptPlayer, Login, PlayerData, EnteringGame };
 
 // One stage of the loading that the login screen shows: how many tasks it has and how many are done. Stages are
-// shared between the loading manager and whoever listens to it.
+// shared between the loading manager and whoever listens to it. Scripts may push the counts anywhere: beyond 32 bits
+// they wrap around.
 class LoadingStage final {
  public:
   static constexpr const char* LocKeyUpdate = "loading_stage_update";

@@ -160,7 +160,7 @@ void UILogin::OnOpenUIFormSuccess(const Framework::OpenUIFormSuccessEventArgs& e
   const auto take = [&]<class Logic>(int id, Handle<Logic>& known) {
     if (event.serialId != id || known) return false;
     known = logic.template As<Logic>();
-    if (m_UseBuiltin && known) CheckSetBuiltinRoot(*known->GetTransform());
+    if (m_UseBuiltin && event.uiForm) CheckSetBuiltinRoot(*event.uiForm->GetTransform());
     return true;
   };
   take(m_UpdateGroupId, m_UpdateGroupLogic) || take(m_LoginGroupId, m_LoginGroupLogic) ||
