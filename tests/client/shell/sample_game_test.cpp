@@ -154,6 +154,24 @@ TEST_F(SampleGameTest, SignedInElsewhereTheGameSaysSoAndStartsAgainAtTheLoginPro
   app->StepUntil([&] { return Shows(kMainPage); });
 }
 
+// The player of unattended runs, in the client itself as `.ci/run` starts it: each tap is heard the first time, and a
+// first install logs no error on its way.
+TEST_F(SampleGameTest, TheUnattendedPlayerTapsItsWayToTheMainScreenOnceEach) {
+  Publish();
+  std::string command = fmt::format("'{}/zuvi' --app '{}' --data '{}' --headless --set autoplay=true", ZUVI_BINARY_DIR,
+                                    (folder / "app.zip").string(), (folder / "data").string());
+  for (const auto& [key, value] : settings) command += fmt::format(" --set '{}={}'", key, value);
+  const Path log = folder / "run.log";
+  ASSERT_EQ(std::system(fmt::format("{} >'{}' 2>&1", command, log.string()).c_str()), 0) << ReadFile(log);
+
+  std::vector<std::string> taps;
+  for (const std::string& line : Split(ReadFile(log), '\n')) {
+    EXPECT_FALSE(line.starts_with("error: ") || line.starts_with("exception: ")) << line;
+    if (line.starts_with("Autoplay: tapping ") && line.find(" until ") == line.npos) taps.push_back(line.substr(18));
+  }
+  EXPECT_THAT(taps, ElementsAre("ui_dialog(Clone)/Panel/Buttons/Right.", "m_goLoginButton."));
+}
+
 // Real clicks of a mouse on a real window, from the download's confirmation through the login prompt.
 TEST_F(SampleGameTest, InAWindowRealClicksTakeTheSameRoad) {
   const VirtualDisplay display;
