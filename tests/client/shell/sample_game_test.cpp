@@ -110,11 +110,13 @@ TEST_F(SampleGameTest, ABattleGoesToItsSceneAndBackToTheMainScreen) {
   ToMainScreen();
   TapWhenShown("m_btnBattle");
   app->StepUntil([&] { return Procedure() == "Battle" && Shows("ui_battle(Clone)"); });
+  EXPECT_TRUE(Shows("Battlefield"));
   EXPECT_FALSE(Shows(kMainPage));
 
   TapWhenShown("ui_battle(Clone)/m_btnBack");
   app->StepUntil([&] { return Procedure() == "Main" && Shows(kMainPage); });
   EXPECT_FALSE(Shows("ui_battle(Clone)"));
+  EXPECT_FALSE(Shows("Battlefield"));
   // Nothing lies over it: the main screen hears its buttons again.
   TapWhenShown("m_btnEcho");
   app->StepUntil([&] { return TextOf("m_txtReply") == "灯りはついていますか？"; });
@@ -140,6 +142,7 @@ TEST_F(SampleGameTest, ALostGatewayIsReconnectedAndWhenItStaysAwayThePlayerIsAsk
   app->StepUntil([&] { return DialogTexts().empty() && gateway.ConnectionCount() == 1; });
   TapWhenShown("m_btnEcho");
   app->StepUntil([&] { return TextOf("m_txtReply") == "灯りはついていますか？"; });
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
 }
 
 TEST_F(SampleGameTest, SignedInElsewhereTheGameSaysSoAndStartsAgainAtTheLoginPrompt) {
@@ -152,6 +155,7 @@ TEST_F(SampleGameTest, SignedInElsewhereTheGameSaysSoAndStartsAgainAtTheLoginPro
   StepUntilLogged("Shutting the framework down (Restart)...");
   TapWhenShown(kLoginButton);
   app->StepUntil([&] { return Shows(kMainPage); });
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
 }
 
 // The player of unattended runs, in the client itself as `.ci/run` starts it: each tap is heard the first time, and a
@@ -199,6 +203,15 @@ TEST_F(SampleGameTest, InAWindowRealClicksTakeTheSameRoad) {
   EXPECT_TRUE(runUntil([] { return Shows(kMainPage); }));
   app->StepDrawn();
   SaveScreenshot("sample_window_3");
+  // The window, in the middle of the display, shows the main screen's golden button.
+  const Vector2 battle = MiddleOf("m_btnBattle");
+  const int left = (VirtualDisplay::kWidth - ToInteger(Screen::Size().x)) / 2;
+  const int top = (VirtualDisplay::kHeight - ToInteger(Screen::Size().y)) / 2;
+  const auto pixel = [&] {
+    return display.Pixel(left + ToInteger(battle.x), top + ToInteger(Screen::Size().y - battle.y));
+  };
+  EXPECT_TRUE(runUntil([&] { return testing::Value(pixel(), IsColor({0xF2, 0xC1, 0x4E}, 4)); }))
+      << testing::PrintToString(pixel());
 }
 
 }  // namespace
