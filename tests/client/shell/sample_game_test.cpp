@@ -1,6 +1,7 @@
 #include "client/ui/framework/forms/ui_form_base.h"
 #include "client/ui/framework/widgets/ui_text.h"
 #include "runtime/os/screen.h"
+#include "runtime/toolkit/events/event_system.h"
 #include "runtime/toolkit/graphics/graphic.h"
 #include "tests/client/shell/start_up_road_fixture.h"
 #include "tests/support/gestures.h"
@@ -43,9 +44,15 @@ class SampleGameTest : public StartUpRoadTest {
     return object && object->IsActiveInHierarchy();
   }
 
-  // Waits until it shows, and taps its middle.
+  // Where a tap reaches it, as it does once a player sees it: a form may lie under another for a frame as it opens.
+  static bool OnTop(std::string_view path) {
+    if (!Shows(path)) return false;
+    const auto top = EventSystem::Current()->TopmostHit(MiddleOf(path)).object;
+    return top && top->GetTransform()->IsChildOf(*GameObject::Find(path)->GetTransform());
+  }
+
   void TapWhenShown(std::string_view path) {
-    app->StepUntil([&] { return Shows(path); });
+    app->StepUntil([&] { return OnTop(path); });
     app->StepDrawn();
     Testing::Tap(*app, MiddleOf(path));
   }
@@ -123,7 +130,7 @@ TEST_F(SampleGameTest, ABattleGoesToItsSceneAndBackToTheMainScreen) {
   EXPECT_THAT(app->TakeErrors(), IsEmpty());
 }
 
-// The host reconnects by itself; when the gateway stays away it asks, and the player may try again or restart.
+// The host reconnects by itself; when the gateway stays away it asks, and the player may try again.
 TEST_F(SampleGameTest, ALostGatewayIsReconnectedAndWhenItStaysAwayThePlayerIsAsked) {
   ToMainScreen();
   auto& gateway = server.GetGateway();
@@ -162,8 +169,9 @@ TEST_F(SampleGameTest, SignedInElsewhereTheGameSaysSoAndStartsAgainAtTheLoginPro
 // first install logs no error on its way.
 TEST_F(SampleGameTest, TheUnattendedPlayerTapsItsWayToTheMainScreenOnceEach) {
   Publish();
-  std::string command = fmt::format("'{}/zuvi' --app '{}' --data '{}' --headless --set autoplay=true", ZUVI_BINARY_DIR,
-                                    (folder / "app.zip").string(), (folder / "data").string());
+  std::string command =
+      fmt::format("'{}/zuvi' --app '{}' --data '{}' --headless --set autoplay=true --set autoplay.timeout=60",
+                  ZUVI_BINARY_DIR, (folder / "app.zip").string(), (folder / "data").string());
   for (const auto& [key, value] : settings) command += fmt::format(" --set '{}={}'", key, value);
   const Path log = folder / "run.log";
   ASSERT_EQ(std::system(fmt::format("{} >'{}' 2>&1", command, log.string()).c_str()), 0) << ReadFile(log);
@@ -190,7 +198,7 @@ TEST_F(SampleGameTest, InAWindowRealClicksTakeTheSameRoad) {
   };
   int step = 0;
   const auto click = [&](std::string_view path) {
-    ASSERT_TRUE(runUntil([&] { return Shows(path) && MiddleOf(path).x > 0; })) << path;
+    ASSERT_TRUE(runUntil([&] { return OnTop(path); })) << path;
     app->StepDrawn();
     SaveScreenshot(fmt::format("sample_window_{}", ++step));
     const Vector2 point = MiddleOf(path);
