@@ -1,7 +1,6 @@
 // The player of `--set autoplay=true`, for runs that nobody watches. It knows the application only by the names of its
-// objects: it taps each button of `autoplay.taps` whenever one shows, again every few seconds while it stays (a tap
-// during a form's opening may go unheard, as a player's would), and quits when `autoplay.goal` shows, or with status 1
-// once `autoplay.timeout` real seconds have gone by without.
+// objects: it taps each button of `autoplay.taps` whenever one shows on top, again every few seconds while it stays,
+// and quits when `autoplay.goal` shows, or with status 1 once `autoplay.timeout` real seconds have gone by without.
 
 #include "runtime/core/console.h"
 #include "runtime/core/text.h"
@@ -11,6 +10,7 @@
 #include "runtime/scene/game_object.h"
 #include "runtime/scene/loop_hook.h"
 #include "runtime/scene/time.h"
+#include "runtime/toolkit/events/event_system.h"
 #include "runtime/toolkit/graphics/graphic.h"
 
 namespace {
@@ -48,11 +48,15 @@ Player Start() {
   return player;
 }
 
-// A button that shows, with something to tap on.
+// A button that shows, with something to tap on, and lies on top where it would be tapped: a form that has just
+// opened may wait a frame under another before it is moved to its place, and a tap then reaches the other.
 Handle<Graphic> Shown(const std::string& path) {
   const auto object = GameObject::Find(path);
   const auto graphic = object ? object->GetComponent<Graphic>() : nullptr;
-  return graphic && graphic->IsActiveAndEnabled() && graphic->ScreenRect().width > 0 ? graphic : nullptr;
+  if (!graphic || !graphic->IsActiveAndEnabled() || graphic->ScreenRect().width <= 0) return nullptr;
+  const auto events = EventSystem::Current();
+  const auto top = events ? events->TopmostHit(graphic->ScreenRect().Center()).object : nullptr;
+  return top && top->GetTransform()->IsChildOf(*object->GetTransform()) ? graphic : nullptr;
 }
 
 void Play() {

@@ -49,7 +49,7 @@ TestApp::TestApp(const Setup& setup) {
     m_Application.emplace(Application::Options{.app = setup.app.empty() ? m_Folder.Path() : setup.app,
                                                .data = setup.data.empty() ? m_Data.Path() : setup.data,
                                                .scene = setup.scene,
-                                               .headless = true});
+                                               .headless = setup.headless});
   } catch (const std::exception&) {
     Console::OnMessage().Remove(m_Listener);
     throw;

@@ -14,7 +14,7 @@
 
 namespace Testing {
 
-// The real application, headless, with frames stepped by the test. One per process.
+// The real application, headless unless asked, with frames stepped by the test. One per process.
 class TestApp {
  public:
   static constexpr double kFrame = 1.0 / 60;
@@ -26,7 +26,8 @@ class TestApp {
     Runtime::Path app;
     std::map<std::string, std::string> settings;
     std::string scene;
-    Runtime::Path data;  // an empty one by default
+    Runtime::Path data;    // an empty one by default
+    bool headless = true;  // or in a window, on the display that DISPLAY names
   };
 
   TestApp() : TestApp(Setup()) {}

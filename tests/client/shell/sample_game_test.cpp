@@ -1,0 +1,226 @@
+#include "client/ui/framework/forms/ui_form_base.h"
+#include "client/ui/framework/widgets/ui_text.h"
+#include "runtime/os/screen.h"
+#include "runtime/toolkit/events/event_system.h"
+#include "runtime/toolkit/graphics/graphic.h"
+#include "tests/client/shell/start_up_road_fixture.h"
+#include "tests/support/gestures.h"
+#include "tests/support/pixels.h"
+#include "tests/support/virtual_display.h"
+
+namespace Testing {
+namespace {
+
+using namespace Runtime;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const Path kContent = Path(ZUVI_SOURCE_DIR) / "content";
+constexpr char kMainPage[] = "main_page(Clone)";
+constexpr char kLoginButton[] = "m_goLoginButton";
+constexpr char kDialog[] = "dialog_message(Clone)";
+
+// The sample game as it ships, all of content/ packed, played from an empty data folder against the local back-end
+// with the taps of a player.
+class SampleGameTest : public StartUpRoadTest {
+ protected:
+  SampleGameTest() {
+    assets.clear();
+    std::filesystem::copy(kContent / "Assets", folder / "content/Assets", std::filesystem::copy_options::recursive);
+  }
+
+  // From the first start through the download's confirmation and the login prompt.
+  void ToMainScreen() {
+    Publish();
+    Launch();
+    StepUntilProcedure("UpdateResources");
+    PressDialog(3);
+    TapWhenShown(kLoginButton);
+    app->StepUntil([&] { return Shows(kMainPage); });
+  }
+
+  static bool Shows(std::string_view path) {
+    const auto object = GameObject::Find(path);
+    return object && object->IsActiveInHierarchy();
+  }
+
+  // Where a tap reaches it, as it does once a player sees it: a form may lie under another for a frame as it opens.
+  static bool OnTop(std::string_view path) {
+    if (!Shows(path)) return false;
+    const auto top = EventSystem::Current()->TopmostHit(MiddleOf(path)).object;
+    return top && top->GetTransform()->IsChildOf(*GameObject::Find(path)->GetTransform());
+  }
+
+  void TapWhenShown(std::string_view path) {
+    app->StepUntil([&] { return OnTop(path); });
+    app->StepDrawn();
+    Testing::Tap(*app, MiddleOf(path));
+  }
+
+  static Vector2 MiddleOf(std::string_view path) {
+    return GameObject::Find(path)->GetComponent<Graphic>()->ScreenRect().Center();
+  }
+
+  static std::string TextOf(std::string_view path) {
+    const auto object = GameObject::Find(path);
+    const auto text = object ? object->GetComponentInChildren<Engine::UIText>() : nullptr;
+    return text ? text->GetText() : "";
+  }
+
+  // The message dialog of the scripts: its title, text and the labels of the buttons that show.
+  static std::vector<std::string> DialogTexts() {
+    if (!Shows(kDialog)) return {};
+    std::vector<std::string> texts;
+    for (const char* widget : {"Title", "Content", "m_btnMiddle", "m_btnLeft", "m_btnRight"}) {
+      const std::string path = fmt::format("{}/Panel/{}", kDialog, widget);
+      if (Shows(path)) texts.push_back(TextOf(path));
+    }
+    return texts;
+  }
+};
+
+TEST_F(SampleGameTest, TheMainScreenShowsTheServersReplyAndItsPush) {
+  ToMainScreen();
+  EXPECT_FALSE(Shows("main_login(Clone)"));
+  EXPECT_EQ(Procedure(), "Main");
+  const std::string nothing = TextOf("m_txtReply");
+  EXPECT_FALSE(nothing.empty());
+
+  TapWhenShown("m_btnEcho");
+  app->StepUntil([&] { return TextOf("m_txtReply") != nothing; });
+  EXPECT_EQ(TextOf("m_txtReply"), "灯りはついていますか？");
+  TapWhenShown("m_btnPush");
+  app->StepUntil([&] { return TextOf("m_txtPush") != nothing; });
+  EXPECT_EQ(TextOf("m_txtPush"), "船が見えました！");
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
+}
+
+TEST_F(SampleGameTest, ThePopupBlursTheMainScreenAndTheLanguageFollowsItsButtons) {
+  ToMainScreen();
+  TapWhenShown("m_btnPopup");
+  app->StepUntil([&] { return Shows("main_popup(Clone)"); });
+  EXPECT_TRUE(Engine::UIFormBase::HasBlurPopup());
+  TapWhenShown("main_popup(Clone)/Panel/m_btnClose");
+  app->StepUntil([&] { return !Shows("main_popup(Clone)"); });
+  EXPECT_FALSE(Engine::UIFormBase::HasBlurPopup());
+
+  EXPECT_EQ(TextOf("m_btnEcho"), "サーバーに話しかける");
+  TapWhenShown("m_btnEn");
+  app->StepUntil([&] { return TextOf("m_btnEcho") == "Talk to the server"; });
+  TapWhenShown("m_btnZh");
+  app->StepUntil([&] { return TextOf("m_btnEcho") != "Talk to the server"; });
+  EXPECT_EQ(TextOf("m_btnEcho"), "和服务器对话");
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
+}
+
+TEST_F(SampleGameTest, ABattleGoesToItsSceneAndBackToTheMainScreen) {
+  ToMainScreen();
+  TapWhenShown("m_btnBattle");
+  app->StepUntil([&] { return Procedure() == "Battle" && Shows("ui_battle(Clone)"); });
+  EXPECT_TRUE(Shows("Battlefield"));
+  EXPECT_FALSE(Shows(kMainPage));
+
+  TapWhenShown("ui_battle(Clone)/m_btnBack");
+  app->StepUntil([&] { return Procedure() == "Main" && Shows(kMainPage); });
+  EXPECT_FALSE(Shows("ui_battle(Clone)"));
+  EXPECT_FALSE(Shows("Battlefield"));
+  // Nothing lies over it: the main screen hears its buttons again.
+  TapWhenShown("m_btnEcho");
+  app->StepUntil([&] { return TextOf("m_txtReply") == "灯りはついていますか？"; });
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
+}
+
+// The host reconnects by itself; when the gateway stays away it asks, and the player may try again.
+TEST_F(SampleGameTest, ALostGatewayIsReconnectedAndWhenItStaysAwayThePlayerIsAsked) {
+  ToMainScreen();
+  auto& gateway = server.GetGateway();
+  gateway.Drop();
+  StepUntilLogged("Network: Connection lost - ");
+  app->StepUntil([&] { return gateway.ConnectionCount() == 1 && Logged("Network:Channel connected."); });
+  EXPECT_TRUE(Shows(kMainPage));
+
+  server.Refuse("/ws", 503, Backend::HttpServer::kAlways);
+  gateway.Drop();
+  app->StepUntil([&] { return !DialogTexts().empty(); });
+  EXPECT_THAT(DialogTexts(), ElementsAre("通信エラー", "サーバーとの接続が切れました。", "再起動", "再接続"));
+
+  server.ClearFaults();
+  TapWhenShown(fmt::format("{}/Panel/m_btnRight", kDialog));
+  app->StepUntil([&] { return DialogTexts().empty() && gateway.ConnectionCount() == 1; });
+  TapWhenShown("m_btnEcho");
+  app->StepUntil([&] { return TextOf("m_txtReply") == "灯りはついていますか？"; });
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
+}
+
+TEST_F(SampleGameTest, SignedInElsewhereTheGameSaysSoAndStartsAgainAtTheLoginPrompt) {
+  ToMainScreen();
+  server.GetGateway().Close(1011);
+  app->StepUntil([&] { return !DialogTexts().empty(); });
+  EXPECT_THAT(DialogTexts(), ElementsAre("通信エラー", "このアカウントは別の端末でログインされました。", "再起動"));
+
+  TapWhenShown(fmt::format("{}/Panel/m_btnMiddle", kDialog));
+  StepUntilLogged("Shutting the framework down (Restart)...");
+  TapWhenShown(kLoginButton);
+  app->StepUntil([&] { return Shows(kMainPage); });
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
+}
+
+// The player of unattended runs, in the client itself as `.ci/run` starts it: each tap is heard the first time, and a
+// first install logs no error on its way.
+TEST_F(SampleGameTest, TheUnattendedPlayerTapsItsWayToTheMainScreenOnceEach) {
+  Publish();
+  std::string command =
+      fmt::format("'{}/zuvi' --app '{}' --data '{}' --headless --set autoplay=true --set autoplay.timeout=60",
+                  ZUVI_BINARY_DIR, (folder / "app.zip").string(), (folder / "data").string());
+  for (const auto& [key, value] : settings) command += fmt::format(" --set '{}={}'", key, value);
+  const Path log = folder / "run.log";
+  ASSERT_EQ(std::system(fmt::format("{} >'{}' 2>&1", command, log.string()).c_str()), 0) << ReadFile(log);
+
+  std::vector<std::string> taps;
+  for (const std::string& line : Split(ReadFile(log), '\n')) {
+    EXPECT_FALSE(line.starts_with("error: ") || line.starts_with("exception: ")) << line;
+    if (line.starts_with("Autoplay: tapping ") && line.find(" until ") == line.npos) taps.push_back(line.substr(18));
+  }
+  EXPECT_THAT(taps, ElementsAre("ui_dialog(Clone)/Panel/Buttons/Right.", "m_goLoginButton."));
+}
+
+// Real clicks of a mouse on a real window, from the download's confirmation through the login prompt.
+TEST_F(SampleGameTest, InAWindowRealClicksTakeTheSameRoad) {
+  const VirtualDisplay display;
+  Publish();
+  settings["mode"] = "updatable";
+  app.emplace(
+      TestApp::Setup{.app = folder / "app.zip", .settings = settings, .data = folder / "data", .headless = false});
+  const auto runUntil = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) app->StepDrawn();
+    return done();
+  };
+  int step = 0;
+  const auto click = [&](std::string_view path) {
+    ASSERT_TRUE(runUntil([&] { return OnTop(path); })) << path;
+    app->StepDrawn();
+    SaveScreenshot(fmt::format("sample_window_{}", ++step));
+    const Vector2 point = MiddleOf(path);
+    display.Do(fmt::format("search --name Zuvi windowfocus --sync mousemove --window %1 {} {} click 1",
+                           ToInteger(point.x), ToInteger(Screen::Size().y - point.y)));
+  };
+
+  click("ui_dialog(Clone)/Panel/Buttons/Right");
+  click(kLoginButton);
+  EXPECT_TRUE(runUntil([] { return Shows(kMainPage); }));
+  app->StepDrawn();
+  SaveScreenshot("sample_window_3");
+  // The window, in the middle of the display, shows the main screen's golden button.
+  const Vector2 battle = MiddleOf("m_btnBattle");
+  const int left = (VirtualDisplay::kWidth - ToInteger(Screen::Size().x)) / 2;
+  const int top = (VirtualDisplay::kHeight - ToInteger(Screen::Size().y)) / 2;
+  const auto pixel = [&] {
+    return display.Pixel(left + ToInteger(battle.x), top + ToInteger(Screen::Size().y - battle.y));
+  };
+  EXPECT_TRUE(runUntil([&] { return testing::Value(pixel(), IsColor({0xF2, 0xC1, 0x4E}, 4)); }))
+      << testing::PrintToString(pixel());
+}
+
+}  // namespace
+}  // namespace Testing
