@@ -142,7 +142,8 @@ TEST_F(SampleGameTest, ALostGatewayIsReconnectedAndWhenItStaysAwayThePlayerIsAsk
   server.Refuse("/ws", 503, Backend::HttpServer::kAlways);
   gateway.Drop();
   app->StepUntil([&] { return !DialogTexts().empty(); });
-  EXPECT_THAT(DialogTexts(), ElementsAre("通信エラー", "サーバーとの接続が切れました。", "再起動", "再接続"));
+  EXPECT_THAT(DialogTexts(),
+              ElementsAre("サーバーに接続できません", "サーバーとの接続が切れました。", "再起動", "再接続"));
 
   server.ClearFaults();
   TapWhenShown(fmt::format("{}/Panel/m_btnRight", kDialog));
@@ -156,7 +157,8 @@ TEST_F(SampleGameTest, SignedInElsewhereTheGameSaysSoAndStartsAgainAtTheLoginPro
   ToMainScreen();
   server.GetGateway().Close(1011);
   app->StepUntil([&] { return !DialogTexts().empty(); });
-  EXPECT_THAT(DialogTexts(), ElementsAre("通信エラー", "このアカウントは別の端末でログインされました。", "再起動"));
+  EXPECT_THAT(DialogTexts(),
+              ElementsAre("サーバーに接続できません", "このアカウントは別の端末でログインされました。", "再起動"));
 
   TapWhenShown(fmt::format("{}/Panel/m_btnMiddle", kDialog));
   StepUntilLogged("Shutting the framework down (Restart)...");
