@@ -1,9 +1,6 @@
 #include "client/ui/framework/forms/ui_form_base.h"
-#include "client/ui/framework/widgets/ui_text.h"
 #include "runtime/os/screen.h"
-#include "runtime/toolkit/events/event_system.h"
-#include "runtime/toolkit/graphics/graphic.h"
-#include "tests/client/shell/start_up_road_fixture.h"
+#include "tests/client/shell/sample_game_fixture.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pixels.h"
 #include "tests/support/virtual_display.h"
@@ -14,70 +11,6 @@ namespace {
 using namespace Runtime;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-const Path kContent = Path(ZUVI_SOURCE_DIR) / "content";
-constexpr char kMainPage[] = "main_page(Clone)";
-constexpr char kLoginButton[] = "m_goLoginButton";
-constexpr char kDialog[] = "dialog_message(Clone)";
-
-// The sample game as it ships, all of content/ packed, played from an empty data folder against the local back-end
-// with the taps of a player.
-class SampleGameTest : public StartUpRoadTest {
- protected:
-  SampleGameTest() {
-    assets.clear();
-    std::filesystem::copy(kContent / "Assets", folder / "content/Assets", std::filesystem::copy_options::recursive);
-  }
-
-  // From the first start through the download's confirmation and the login prompt.
-  void ToMainScreen() {
-    Publish();
-    Launch();
-    StepUntilProcedure("UpdateResources");
-    PressDialog(3);
-    TapWhenShown(kLoginButton);
-    app->StepUntil([&] { return Shows(kMainPage); });
-  }
-
-  static bool Shows(std::string_view path) {
-    const auto object = GameObject::Find(path);
-    return object && object->IsActiveInHierarchy();
-  }
-
-  // Where a tap reaches it, as it does once a player sees it: a form may lie under another for a frame as it opens.
-  static bool OnTop(std::string_view path) {
-    if (!Shows(path)) return false;
-    const auto top = EventSystem::Current()->TopmostHit(MiddleOf(path)).object;
-    return top && top->GetTransform()->IsChildOf(*GameObject::Find(path)->GetTransform());
-  }
-
-  void TapWhenShown(std::string_view path) {
-    app->StepUntil([&] { return OnTop(path); });
-    app->StepDrawn();
-    Testing::Tap(*app, MiddleOf(path));
-  }
-
-  static Vector2 MiddleOf(std::string_view path) {
-    return GameObject::Find(path)->GetComponent<Graphic>()->ScreenRect().Center();
-  }
-
-  static std::string TextOf(std::string_view path) {
-    const auto object = GameObject::Find(path);
-    const auto text = object ? object->GetComponentInChildren<Engine::UIText>() : nullptr;
-    return text ? text->GetText() : "";
-  }
-
-  // The message dialog of the scripts: its title, text and the labels of the buttons that show.
-  static std::vector<std::string> DialogTexts() {
-    if (!Shows(kDialog)) return {};
-    std::vector<std::string> texts;
-    for (const char* widget : {"Title", "Content", "m_btnMiddle", "m_btnLeft", "m_btnRight"}) {
-      const std::string path = fmt::format("{}/Panel/{}", kDialog, widget);
-      if (Shows(path)) texts.push_back(TextOf(path));
-    }
-    return texts;
-  }
-};
 
 TEST_F(SampleGameTest, TheMainScreenShowsTheServersReplyAndItsPush) {
   ToMainScreen();

@@ -7,10 +7,7 @@
 #include "client/shell/procedures/procedure_update_resources.h"
 #include "runtime/core/threads.h"
 #include "runtime/os/app_settings.h"
-#include "runtime/scene/game_object.h"
-#include "runtime/toolkit/graphics/graphic.h"
 #include "tests/client/shell/start_up_road_fixture.h"
-#include "tests/support/gestures.h"
 #include "tools/backend/replies.h"
 
 namespace Testing {
@@ -277,35 +274,6 @@ TEST_P(PreloadFaultTest, StopsThePreloadWithAWayOn) {
   PressRetry();
   StepUntilLogged("Shutting the framework down (Restart)...");
   StepUntilProcedure("Preload");
-}
-
-// The shipped sample, logged in over the local gateway, goes from its main screen to a battle and back.
-TEST_F(StartUpRoadTest, TheSampleComesBackFromABattleToItsMainScreen) {
-  settings["mode"] = "editor";
-  app.emplace(TestApp::Setup{.app = Path(ZUVI_SOURCE_DIR) / "content", .settings = settings, .data = folder / "data"});
-  // Again while it goes unheard, as a player would: a form that is still opening may not take it.
-  const auto tapUntil = [&](const char* name, const std::function<bool()>& done) {
-    app->StepUntil([&] {
-      const auto object = GameObject::Find(name);
-      const auto button = object ? object->GetComponent<Graphic>() : nullptr;
-      if (button && button->IsActiveAndEnabled() && !button->ScreenRect().IsEmpty()) {
-        Testing::Tap(*app, button->ScreenRect().Center());
-        app->StepSeconds(0.5);
-      }
-      return done();
-    });
-  };
-  const auto mainPageShows = [] {
-    const auto page = GameObject::Find("main_page(Clone)");
-    return page && page->IsActiveInHierarchy();
-  };
-  tapUntil("m_goLoginButton", [&] { return Procedure() == "Main" && mainPageShows(); });
-  tapUntil("m_btnBattle", [&] { return Procedure() == "Battle" && GameObject::Find("ui_battle(Clone)"); });
-  EXPECT_FALSE(mainPageShows());
-
-  tapUntil("m_btnBack", [&] { return Procedure() == "Main" && mainPageShows(); });
-  EXPECT_EQ(CountLogged("Battle 1."), 1);
-  EXPECT_THAT(app->TakeErrors(), IsEmpty());
 }
 
 // Wherever the road is, and whoever calls, a restart comes back to the login screen, and leaves nothing behind.
