@@ -338,6 +338,13 @@ TEST_F(ResourceUpdaterTest, KilledAtAnyPointItLeavesOnlyWholeBundlesAndFetchesNo
     victims.front().Begin(Prefix());
     for (int wait = 0; wait < 200'000 && server->Received().size() < requests; ++wait) usleep(50);
     usleep(kill * 60);
+    // However busy the machine, every fourth one dies only after it has stored a bundle of its own.
+    const auto storedANewOne = [&] {
+      return std::ranges::any_of(packed->list.Bundles(), [&](const BundleInfo& bundle) {
+        return !finished.contains(bundle.name) && std::filesystem::exists(StoredPath(bundle.name));
+      });
+    };
+    for (int wait = 0; kill % 4 == 3 && wait < 200'000 && !storedANewOne(); ++wait) usleep(50);
     victims.pop_front();
     inspect();
   }
