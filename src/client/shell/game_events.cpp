@@ -31,11 +31,13 @@ std::shared_ptr<LuaEvent> LuaEvent::Create(EventId id, std::string key, Value pa
   return arguments;
 }
 
-std::shared_ptr<ServerResponseEventArgs> ServerResponseEventArgs::Create(std::string routerId, std::string actionId,
+std::shared_ptr<ServerResponseEventArgs> ServerResponseEventArgs::Create(std::string_view routerId,
+                                                                         std::string_view actionId,
                                                                          Runtime::Lua::Table packet, bool success) {
   auto arguments = ReferencePool::Acquire<ServerResponseEventArgs>();
-  arguments->RouterId = std::move(routerId);
-  arguments->ActionId = std::move(actionId);
+  // Into the texts of a pooled record, which keep their storage.
+  arguments->RouterId.assign(routerId);
+  arguments->ActionId.assign(actionId);
   arguments->Packet = std::move(packet);
   arguments->Success = success;
   return arguments;

@@ -66,7 +66,7 @@ class LuaEvent final : public Framework::EventArgs {
 
 struct ServerResponseEventArgs final : Framework::EventArgs {
   static int EventId() { return static_cast<int>(GamePlay::EventId::ServerResponse); }
-  static std::shared_ptr<ServerResponseEventArgs> Create(std::string routerId, std::string actionId,
+  static std::shared_ptr<ServerResponseEventArgs> Create(std::string_view routerId, std::string_view actionId,
                                                          Runtime::Lua::Table packet, bool success = true);
 
   int Id() const override { return EventId(); }

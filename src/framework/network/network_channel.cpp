@@ -74,6 +74,17 @@ void NetworkChannel::Update(float realElapseSeconds) {
   if (m_Active && m_HeartBeatInterval > 0) KeepHeartBeat(realElapseSeconds);
 }
 
+template <class Step>
+bool NetworkChannel::Attempt(NetworkErrorCode code, int socketError, const Step& step) {
+  try {
+    step();
+    return true;
+  } catch (const std::exception& error) {
+    Fail(code, socketError, error.what());
+    return false;
+  }
+}
+
 void NetworkChannel::SendNext() {
   if (m_Traffic.toSend.empty()) return;
   const std::shared_ptr<Packet> packet = std::move(m_Traffic.toSend.front());
@@ -126,16 +137,6 @@ void NetworkChannel::KeepHeartBeat(float seconds) {
   m_Traffic.heartBeatElapsed = 0;
   const int misses = m_Traffic.heartBeatMisses++;
   if (m_Helper->SendHeartBeat() && misses > 0) m_Listener.onMissHeartBeat(*this, misses);
-}
-
-bool NetworkChannel::Attempt(NetworkErrorCode code, int socketError, const std::function<void()>& step) {
-  try {
-    step();
-    return true;
-  } catch (const std::exception& error) {
-    Fail(code, socketError, error.what());
-    return false;
-  }
 }
 
 void NetworkChannel::MarkEnded() {

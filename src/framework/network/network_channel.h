@@ -102,7 +102,9 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   void SendNext();
   void DispatchReceived();
   void KeepHeartBeat(float seconds);
-  bool Attempt(NetworkErrorCode code, int socketError, const std::function<void()>& step);
+  // Runs for every packet, so it takes the step as it is rather than wrapped.
+  template <class Step>
+  bool Attempt(NetworkErrorCode code, int socketError, const Step& step);
   void Report(NetworkErrorCode code, int socketError, const std::string& message);
 
   std::string m_Name;

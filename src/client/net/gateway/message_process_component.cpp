@@ -51,7 +51,8 @@ void MessageProcessComponent::Handle(const Value&, const std::shared_ptr<Framewo
 }
 
 void MessageProcessComponent::HandleSuccess(SCPacket& reply) {
-  if (!m_LuaHandler) return;
+  // A handler whose scripts have closed answers nothing.
+  if (m_LuaHandler.IsNull()) return;
   const PBResponse& response = reply.GetResponse();
   const auto [routerId, actionId] = SCPacket::ParseAction(response.action());
   const auto results =
@@ -60,8 +61,7 @@ void MessageProcessComponent::HandleSuccess(SCPacket& reply) {
 
   // The handler may have taken the components down.
   if (const auto events = GameMain::Event.Get()) {
-    events->Fire(
-        this, ServerResponseEventArgs::Create(std::string(routerId), std::string(actionId), results.front().AsTable()));
+    events->Fire(this, ServerResponseEventArgs::Create(routerId, actionId, results.front().AsTable()));
   }
   if (const auto time = GameMain::Time.Get()) time->SetServerStamp(response.servertimestamp());
 }
