@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/support/test_app.h"
 
 namespace Testing {
@@ -44,23 +46,68 @@ constexpr char kWalk[] = R"(
   if not Host.Framework.Entry.GetComponent then missing[#missing + 1] = "Entry.GetComponent" end
   return table.concat(missing, " "))";
 
-// Of the stories, the map, the battle and the media and list widgets, whose classes come with their own parts.
-constexpr char kLater[] =
-    "Engine.FoldableData Engine.UIChapterCtl Engine.UIChapterMainType Engine.UICircularList Engine.UIClickForwarder "
-    "Engine.UIEffectPreview Engine.UIFoldableView Engine.UIGrid Engine.UIGuideMask Engine.UIItemSelector "
-    "Engine.UILive2D Engine.UILuaScrollCell Engine.UIParticle Engine.UIRoundImage Engine.UIScrollRect "
-    "Engine.UIScrollView Engine.UISlider Engine.UISpine Engine.UITableView Engine.UITimeline Engine.UIWebView "
-    "GamePlay.AnimatorController GamePlay.BattleCamera GamePlay.BattleSlot GamePlay.GridRenderer GamePlay.LuaUIForm "
-    "GamePlay.MapConfig GamePlay.MapEntity GamePlay.MapLoader GamePlay.MapManager GamePlay.MapSkinConfig "
-    "GamePlay.MapSkinSurfaceTile GamePlay.MapSkinTerrainTile GamePlay.MapSkinTilePos GamePlay.MapSkinWallTile "
-    "GamePlay.MapZoneSkins GamePlay.MapZoneSkin GamePlay.MaskManager GamePlay.SpineAnimPlayer GamePlay.TileBottom "
-    "GamePlay.TileUp GamePlay.TileWall GamePlay.UIChapterSize GamePlay.UIChapter_item GamePlay.UITapTip "
-    "GamePlay.UITextManager";
+// Of the stories, the map, the battle and the media and list widgets, whose classes come with their own parts: one a
+// line, so that each goes in a change of its own.
+constexpr char kLater[] = R"(
+Engine.FoldableData
+Engine.UIChapterCtl
+Engine.UIChapterMainType
+Engine.UICircularList
+Engine.UIClickForwarder
+Engine.UIEffectPreview
+Engine.UIFoldableView
+Engine.UIGrid
+Engine.UIGuideMask
+Engine.UIItemSelector
+Engine.UILive2D
+Engine.UILuaScrollCell
+Engine.UIParticle
+Engine.UIRoundImage
+Engine.UIScrollRect
+Engine.UIScrollView
+Engine.UISlider
+Engine.UISpine
+Engine.UITableView
+Engine.UITimeline
+Engine.UIWebView
+GamePlay.AnimatorController
+GamePlay.BattleCamera
+GamePlay.BattleSlot
+GamePlay.GridRenderer
+GamePlay.LuaUIForm
+GamePlay.MapConfig
+GamePlay.MapEntity
+GamePlay.MapLoader
+GamePlay.MapManager
+GamePlay.MapSkinConfig
+GamePlay.MapSkinSurfaceTile
+GamePlay.MapSkinTerrainTile
+GamePlay.MapSkinTilePos
+GamePlay.MapSkinWallTile
+GamePlay.MapZoneSkins
+GamePlay.MapZoneSkin
+GamePlay.MaskManager
+GamePlay.SpineAnimPlayer
+GamePlay.TileBottom
+GamePlay.TileUp
+GamePlay.TileWall
+GamePlay.UIChapterSize
+GamePlay.UIChapter_item
+GamePlay.UITapTip
+GamePlay.UITextManager
+)";
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
 
 TEST(ExportsTest, ScriptsReachEveryExportedClass) {
   TestApp app;
   // The form and mask managers' classes went with the rest of the forms, and are checked there above.
-  EXPECT_EQ(app.Lua().DoString(kWalk)[0].ToString(), kLater);
+  EXPECT_EQ(Words(app.Lua().DoString(kWalk)[0].ToString()), Words(kLater));
 }
 
 }  // namespace
