@@ -17,49 +17,11 @@ namespace GamePlay {
 
 using namespace Runtime;
 
-// Classes are given by name, so that this file does not depend on every service.
 template <class Visit>
 void GameMain::ForEachSlot(Visit visit) {
-  visit("Base", "BaseComponent", Base.m_Component);
-  visit("Config", "ConfigComponent", Config.m_Component);
-  visit("DataNode", "DataNodeComponent", DataNode.m_Component);
-  visit("DataTable", "CustomDataTableComponent", DataTable.m_Component);
-  visit("Debugger", "DebuggerComponent", Debugger.m_Component);
-  visit("Download", "DownloadComponent", Download.m_Component);
-  visit("Localization", "LocalizationComponent", Localization.m_Component);
-  visit("Entity", "EntityComponent", Entity.m_Component);
-  visit("Event", "EventComponent", Event.m_Component);
-  visit("Fsm", "FsmComponent", Fsm.m_Component);
-  visit("Network", "NetworkComponent", Network.m_Component);
-  visit("ObjectPool", "ObjectPoolComponent", ObjectPool.m_Component);
-  visit("Procedure", "ProcedureComponent", Procedure.m_Component);
-  visit("Resource", "ResourceComponent", Resource.m_Component);
-  visit("Scene", "SceneComponent", Scene.m_Component);
-  visit("Setting", "SettingComponent", Setting.m_Component);
-  visit("Sound", "SoundComponent", Sound.m_Component);
-  visit("WebRequest", "WebRequestComponent", WebRequest.m_Component);
-  visit("UI", "ZuviUIManager", UI.m_Component);
-  visit("GlobalData", "GlobalDataComponent", GlobalData.m_Component);
-  visit("Platform", "PlatformComponent", Platform.m_Component);
-  visit("MsgProcessor", "MessageProcessComponent", MsgProcessor.m_Component);
-  visit("Coroutine", "CoroutineComponent", Coroutine.m_Component);
-  visit("Lua", "LuaComponent", Lua.m_Component);
-  visit("Waiting", "WaitingComponent", Waiting.m_Component);
-  visit("Tcp", "TcpComponent", Tcp.m_Component);
-  visit("Time", "TimeComponent", Time.m_Component);
-  visit("Atlas", "AtlasComponent", Atlas.m_Component);
-  visit("File", "CustomFileComponent", File.m_Component);
-  visit("RedDot", "RedDotComponent", RedDot.m_Component);
-  visit("Splash", "SplashComponent", Splash.m_Component);
-  visit("PreloadResource", "PreloadResourceComponent", PreloadResource.m_Component);
-  visit("StreamAsset", "StreamAssetComponent", StreamAsset.m_Component);
-  visit("Fablet", "FabletComponent", Fablet.m_Component);
-  visit("UIBlur", "UIBlurComponent", UIBlur.m_Component);
-  visit("Touch", "TouchComponent", Touch.m_Component);
-  visit("Builtin", "BuiltinDataComponent", Builtin.m_Component);
-  visit("SDK", "SDKComponent", SDK.m_Component);
-  visit("Log", "LogComponent", Log.m_Component);
-  visit("DeviceTier", "DeviceTierComponent", DeviceTier.m_Component);
+#define ZUVI_VISIT_SLOT(name, Namespace, Class) visit(#name, #Class, name.m_Component);
+  ZUVI_GAME_MAIN_SLOTS(ZUVI_VISIT_SLOT)
+#undef ZUVI_VISIT_SLOT
 }
 
 void GameMain::InitBuiltinComponents() {

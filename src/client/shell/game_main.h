@@ -40,46 +40,9 @@ class GameMain {
   static std::string Env();
   static std::string AppFullVersion() { return AppVersion() + "." + BuildNum() + "." + Env(); }
 
-  static inline Slot<Framework::BaseComponent> Base;
-  static inline Slot<Framework::ConfigComponent> Config;
-  static inline Slot<Framework::DataNodeComponent> DataNode;
-  static inline Slot<CustomDataTableComponent> DataTable;
-  static inline Slot<Framework::DebuggerComponent> Debugger;
-  static inline Slot<Framework::DownloadComponent> Download;
-  static inline Slot<Framework::LocalizationComponent> Localization;
-  static inline Slot<Framework::EntityComponent> Entity;
-  static inline Slot<Framework::EventComponent> Event;
-  static inline Slot<Framework::FsmComponent> Fsm;
-  static inline Slot<Framework::NetworkComponent> Network;
-  static inline Slot<Framework::ObjectPoolComponent> ObjectPool;
-  static inline Slot<Framework::ProcedureComponent> Procedure;
-  static inline Slot<Framework::ResourceComponent> Resource;
-  static inline Slot<Framework::SceneComponent> Scene;
-  static inline Slot<Framework::SettingComponent> Setting;
-  static inline Slot<Framework::SoundComponent> Sound;
-  static inline Slot<Framework::WebRequestComponent> WebRequest;
-  static inline Slot<ZuviUIManager> UI;
-  static inline Slot<GlobalDataComponent> GlobalData;
-  static inline Slot<Engine::PlatformComponent> Platform;
-  static inline Slot<MessageProcessComponent> MsgProcessor;
-  static inline Slot<CoroutineComponent> Coroutine;
-  static inline Slot<Engine::LuaComponent> Lua;
-  static inline Slot<WaitingComponent> Waiting;
-  static inline Slot<TcpComponent> Tcp;
-  static inline Slot<TimeComponent> Time;
-  static inline Slot<Engine::AtlasComponent> Atlas;
-  static inline Slot<Engine::CustomFileComponent> File;
-  static inline Slot<RedDotComponent> RedDot;
-  static inline Slot<Engine::SplashComponent> Splash;
-  static inline Slot<PreloadResourceComponent> PreloadResource;
-  static inline Slot<Engine::StreamAssetComponent> StreamAsset;
-  static inline Slot<FabletComponent> Fablet;
-  static inline Slot<Engine::UIBlurComponent> UIBlur;
-  static inline Slot<Engine::TouchComponent> Touch;
-  static inline Slot<BuiltinDataComponent> Builtin;
-  static inline Slot<Engine::SDKComponent> SDK;
-  static inline Slot<LogComponent> Log;
-  static inline Slot<Engine::DeviceTierComponent> DeviceTier;
+#define ZUVI_DECLARE_SLOT(name, Namespace, Class) static inline Slot<Namespace::Class> name;
+  ZUVI_GAME_MAIN_SLOTS(ZUVI_DECLARE_SLOT)
+#undef ZUVI_DECLARE_SLOT
 
  private:
   REFLECTED(GameMain);

@@ -2,51 +2,56 @@
 
 // The long-lived services of the start scene, by name only.
 
-namespace Framework {
-class BaseComponent;
-class ConfigComponent;
-class DataNodeComponent;
-class DebuggerComponent;
-class DownloadComponent;
-class EntityComponent;
-class EventComponent;
-class FsmComponent;
-class LocalizationComponent;
-class NetworkComponent;
-class ObjectPoolComponent;
-class ProcedureComponent;
-class ResourceComponent;
-class SceneComponent;
-class SettingComponent;
-class SoundComponent;
-class WebRequestComponent;
-}  // namespace Framework
+// The slots of GameMain, in the order InitBuiltinComponents fills them: each one's name, and its service's namespace
+// and class. The slots are declared, forward-declared and filled from this one list, and the class is looked up by its
+// name, so that the filling does not depend on every service.
+// clang-format off
+#define ZUVI_GAME_MAIN_SLOTS(SLOT) \
+  SLOT(Base, Framework, BaseComponent) \
+  SLOT(Config, Framework, ConfigComponent) \
+  SLOT(DataNode, Framework, DataNodeComponent) \
+  SLOT(DataTable, GamePlay, CustomDataTableComponent) \
+  SLOT(Debugger, Framework, DebuggerComponent) \
+  SLOT(Download, Framework, DownloadComponent) \
+  SLOT(Localization, Framework, LocalizationComponent) \
+  SLOT(Entity, Framework, EntityComponent) \
+  SLOT(Event, Framework, EventComponent) \
+  SLOT(Fsm, Framework, FsmComponent) \
+  SLOT(Network, Framework, NetworkComponent) \
+  SLOT(ObjectPool, Framework, ObjectPoolComponent) \
+  SLOT(Procedure, Framework, ProcedureComponent) \
+  SLOT(Resource, Framework, ResourceComponent) \
+  SLOT(Scene, Framework, SceneComponent) \
+  SLOT(Setting, Framework, SettingComponent) \
+  SLOT(Sound, Framework, SoundComponent) \
+  SLOT(WebRequest, Framework, WebRequestComponent) \
+  SLOT(UI, GamePlay, ZuviUIManager) \
+  SLOT(GlobalData, GamePlay, GlobalDataComponent) \
+  SLOT(Platform, Engine, PlatformComponent) \
+  SLOT(MsgProcessor, GamePlay, MessageProcessComponent) \
+  SLOT(Coroutine, GamePlay, CoroutineComponent) \
+  SLOT(Lua, Engine, LuaComponent) \
+  SLOT(Waiting, GamePlay, WaitingComponent) \
+  SLOT(Tcp, GamePlay, TcpComponent) \
+  SLOT(Time, GamePlay, TimeComponent) \
+  SLOT(Atlas, Engine, AtlasComponent) \
+  SLOT(File, Engine, CustomFileComponent) \
+  SLOT(RedDot, GamePlay, RedDotComponent) \
+  SLOT(Splash, Engine, SplashComponent) \
+  SLOT(PreloadResource, GamePlay, PreloadResourceComponent) \
+  SLOT(StreamAsset, Engine, StreamAssetComponent) \
+  SLOT(Fablet, GamePlay, FabletComponent) \
+  SLOT(UIBlur, Engine, UIBlurComponent) \
+  SLOT(Touch, Engine, TouchComponent) \
+  SLOT(Builtin, GamePlay, BuiltinDataComponent) \
+  SLOT(SDK, Engine, SDKComponent) \
+  SLOT(Log, GamePlay, LogComponent) \
+  SLOT(DeviceTier, Engine, DeviceTierComponent)
+// clang-format on
 
-namespace Engine {
-class AtlasComponent;
-class CustomFileComponent;
-class DeviceTierComponent;
-class LuaComponent;
-class PlatformComponent;
-class SDKComponent;
-class SplashComponent;
-class StreamAssetComponent;
-class TouchComponent;
-class UIBlurComponent;
-}  // namespace Engine
-
-namespace GamePlay {
-class BuiltinDataComponent;
-class CoroutineComponent;
-class CustomDataTableComponent;
-class FabletComponent;
-class GlobalDataComponent;
-class LogComponent;
-class MessageProcessComponent;
-class PreloadResourceComponent;
-class RedDotComponent;
-class TcpComponent;
-class TimeComponent;
-class WaitingComponent;
-class ZuviUIManager;
-}  // namespace GamePlay
+#define ZUVI_FORWARD_SLOT(name, Namespace, Class) \
+  namespace Namespace {                           \
+  class Class;                                    \
+  }
+ZUVI_GAME_MAIN_SLOTS(ZUVI_FORWARD_SLOT)
+#undef ZUVI_FORWARD_SLOT
