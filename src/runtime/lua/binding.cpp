@@ -7,6 +7,7 @@
 #include "runtime/core/text.h"
 #include "runtime/lua/environment.h"
 #include "runtime/lua/exports.h"
+#include "runtime/lua/stack_contract.h"
 
 namespace Runtime::Lua {
 namespace {
@@ -29,6 +30,7 @@ void PushAddress(lua_State* lua, const void* address) { lua_pushlightuserdata(lu
 
 // Pops a value into the table below it.
 void SetRaw(lua_State* lua, std::string_view key) {
+  const StackContract contract(lua, {.helper = __func__, .finds = {Expect::Table, Expect::Value}, .change = -1});
   PushText(lua, key);
   lua_insert(lua, -2);
   lua_rawset(lua, -3);
@@ -144,12 +146,14 @@ int Dispatch(lua_State* lua, const Callable& callable) {
 }
 
 void PushCallable(lua_State* lua, const Callable& callable) {
+  const StackContract contract(lua, {.helper = __func__, .change = 1});
   PushAddress(lua, &callable);
   lua_pushcclosure(lua, [](lua_State* lua) { return Dispatch(lua, Upvalue<Callable>(lua, 1)); }, 1);
 }
 
 // With the Property's address on the stack.
 int Access(lua_State* lua, const Overload* Property::* side) {
+  const StackContract contract(lua, {.helper = __func__, .finds = {Expect::Address}, .change = std::nullopt});
   const auto& property = *static_cast<const Property*>(lua_touserdata(lua, -1));
   const Overload* accessor = property.*side;
   if (!accessor) return luaL_error(lua, "%s is read-only", property.fullName.c_str());
@@ -226,6 +230,7 @@ int InstancesAreEqual(lua_State* lua) {
 void PushLookUpMetatable(lua_State* lua, const Type& type, const std::map<std::string_view, Property>& properties,
                          const std::map<std::string_view, Callable>& methods, lua_CFunction index,
                          lua_CFunction assign) {
+  const StackContract contract(lua, {.helper = __func__, .change = 1});
   lua_newtable(lua);
   lua_newtable(lua);
   for (const auto& [name, method] : methods) {
@@ -246,6 +251,7 @@ void PushLookUpMetatable(lua_State* lua, const Type& type, const std::map<std::s
 }
 
 void PushNewMetatable(lua_State* lua, const Type& type, bool owning) {
+  const StackContract contract(lua, {.helper = __func__, .change = 1});
   const Members& members = MembersOf(type);
   PushLookUpMetatable(lua, type, members.properties, members.methods, IndexInstance, AssignInstance);
   const luaL_Reg common[] = {
@@ -283,6 +289,7 @@ void PushNewMetatable(lua_State* lua, const Type& type, bool owning) {
 // Leaves registry[cache][type], which `make` pushes the first time.
 template <class Make>
 void PushCached(lua_State* lua, const char& cache, const Type& type, Make make) {
+  const StackContract contract(lua, {.helper = __func__, .change = 1});
   lua_rawgetp(lua, LUA_REGISTRYINDEX, &cache);
   if (lua_rawgetp(lua, -1, &type) == LUA_TNIL) {
     lua_pop(lua, 1);
@@ -296,6 +303,7 @@ void PushCached(lua_State* lua, const char& cache, const Type& type, Make make) 
 
 // With the class's table on the stack.
 void FillClassTable(lua_State* lua, const Type& type) {
+  const StackContract contract(lua, {.helper = __func__, .finds = {Expect::Table}});
   const Members& members = MembersOf(type);
   for (const auto& [name, callable] : members.statics) {
     if (name == kConstructor) continue;
@@ -326,6 +334,7 @@ void FillClassTable(lua_State* lua, const Type& type) {
 
 // With `Host` on the stack: pushes the table at a dotted path below it, making what is missing.
 void PushTableAt(lua_State* lua, std::string_view path) {
+  const StackContract contract(lua, {.helper = __func__, .finds = {Expect::Table}, .change = 1});
   lua_pushvalue(lua, -1);
   for (const std::string& step : Split(path, '.')) {
     PushText(lua, step);
@@ -342,6 +351,7 @@ void PushTableAt(lua_State* lua, std::string_view path) {
 }  // namespace
 
 void OpenBinding(lua_State* lua) {
+  const StackContract contract(lua, {.helper = __func__});
   for (const char* key :
        {&kKeys.knownValues, &kKeys.classTables, &kKeys.classTypes, &kKeys.metatables, &kKeys.owningMetatables}) {
     lua_newtable(lua);
@@ -371,13 +381,18 @@ void OpenBinding(lua_State* lua) {
 }
 
 void PushMetatable(lua_State* lua, const Type& type, bool owning) {
+  const StackContract contract(lua, {.helper = __func__, .change = 1});
   PushCached(lua, owning ? kKeys.owningMetatables : kKeys.metatables, type,
              [&] { PushNewMetatable(lua, type, owning); });
 }
 
-void PushKnownValues(lua_State* lua) { lua_rawgetp(lua, LUA_REGISTRYINDEX, &kKeys.knownValues); }
+void PushKnownValues(lua_State* lua) {
+  const StackContract contract(lua, {.helper = __func__, .change = 1});
+  lua_rawgetp(lua, LUA_REGISTRYINDEX, &kKeys.knownValues);
+}
 
 void PushType(lua_State* lua, const Type& type) {
+  const StackContract contract(lua, {.helper = __func__, .change = 1});
   Reserve(lua, 3);
   PushCached(lua, kKeys.classTables, type, [&] {
     lua_newtable(lua);
@@ -386,6 +401,7 @@ void PushType(lua_State* lua, const Type& type) {
 }
 
 const Type* TypeOfClassTable(lua_State* lua, int index) {
+  const StackContract contract(lua, {.helper = __func__});
   if (!lua_istable(lua, index)) return nullptr;
   index = lua_absindex(lua, index);
   lua_rawgetp(lua, LUA_REGISTRYINDEX, &kKeys.classTypes);
@@ -397,6 +413,7 @@ const Type* TypeOfClassTable(lua_State* lua, int index) {
 }
 
 void PushClosure(lua_State* lua, std::function<int(lua_State*)> body) {
+  const StackContract contract(lua, {.helper = __func__, .change = 1});
   using Body = decltype(body);
   PushShared(lua, Instance::Of(std::make_shared<Body>(std::move(body))));
   lua_pushcclosure(
