@@ -25,7 +25,7 @@ constexpr char kWalk[] = R"(
   check("GamePlay", "LogServerInfo")
   check("Com", "Pb.Gen.Common.PBRequest Pb.Gen.Common.PBResponse")
   check("Framework", [[BaseComponent ConfigComponent DataNodeComponent DataTableComponent DebuggerComponent DefaultConfigComponent DownloadComponent EntityComponent EventComponent FileSystemComponent FsmComponent LocalizationComponent NetworkComponent ObjectPoolComponent ProcedureComponent ReferencePoolComponent ResourceComponent SceneComponent SettingComponent SoundComponent UIComponent WebRequestComponent OpenUIFormSuccessEventArgs]])
-  check("Runtime", [[Object Vector2 Vector3 Vector4 Vector3Int Quaternion Color Ray Bounds Time GameObject Component Behaviour Transform TextAsset Keyframe Curve Clip Renderer Maths GridLayout]])
+  check("Runtime", [[Animator AnimatorStateInfo Object Vector2 Vector3 Vector4 Vector3Int Quaternion Color Ray Bounds Time GameObject Component Behaviour Transform TextAsset Keyframe Curve Clip Renderer Maths GridLayout]])
 
   -- The members of the Lua host's own classes.
   local function members(object, names)

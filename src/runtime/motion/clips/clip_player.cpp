@@ -104,18 +104,18 @@ void ClipPlayer::Advance(ClipState& state, float seconds) {
   state.Pose(*GetTransform());
   for (const Clip::Cue* cue : cues) {
     if (state.m_Jumps != jumps || IsDying()) return;
-    Guarded([&] { Send(*cue, state); });
+    Guarded([&] { SendCue(*this, *cue, state.Name()); });
   }
 }
 
-void ClipPlayer::Send(const Clip::Cue& cue, const ClipState& state) const {
+void SendCue(const Component& player, const Clip::Cue& cue, std::string_view clip) {
   bool received = false;
-  for (const Handle<Component>& component : std::vector(GetGameObject()->Components())) {
+  for (const Handle<Component>& component : std::vector(player.GetGameObject()->Components())) {
     if (component) received |= CallByName(*component, cue.method, cue.argument);
   }
   if (!received) {
-    Console::Error(fmt::format("The event \"{}\" of the clip \"{}\" has no receiver on \"{}\".", cue.method,
-                               state.Name(), Name()));
+    Console::Error(
+        fmt::format("The event \"{}\" of the clip \"{}\" has no receiver on \"{}\".", cue.method, clip, player.Name()));
   }
 }
 

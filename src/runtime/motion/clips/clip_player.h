@@ -47,7 +47,6 @@ class ClipPlayer final : public Mover {
 
   void StopInterrupted();
   void Advance(ClipState& state, float seconds);
-  void Send(const Clip::Cue& cue, const ClipState& state) const;
 
   Handle<Clip> m_Clip;
   std::vector<Handle<Clip>> m_Clips;

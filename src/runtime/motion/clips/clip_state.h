@@ -6,6 +6,7 @@
 
 namespace Runtime {
 
+class Component;
 class Transform;
 
 // How far one clip has got on one ClipPlayer, which makes it. It may be kept after the player or the clip is gone.
@@ -38,6 +39,7 @@ class ClipState {
 
  private:
   friend class ClipPlayer;
+  friend class Animator;
 
   void Start();
   void Stop();
@@ -62,5 +64,8 @@ class ClipState {
 };
 
 using ClipStatePtr = std::shared_ptr<ClipState>;
+
+// Calls the cue's method on each component beside `player` that has one, and reports a cue that nobody heard.
+void SendCue(const Component& player, const Clip::Cue& cue, std::string_view clip);
 
 }  // namespace Runtime
