@@ -60,14 +60,10 @@ Engine.UIGrid
 Engine.UIGuideMask
 Engine.UIItemSelector
 Engine.UILive2D
-Engine.UILuaScrollCell
 Engine.UIParticle
 Engine.UIRoundImage
-Engine.UIScrollRect
-Engine.UIScrollView
 Engine.UISlider
 Engine.UISpine
-Engine.UITableView
 Engine.UITimeline
 Engine.UIWebView
 GamePlay.AnimatorController

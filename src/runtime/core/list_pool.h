@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+namespace Runtime {
+
+// Spare lists of one element type, so that a query that answers with a list allocates nothing once warm. A list that
+// comes back is emptied and keeps its storage for the next caller. Main thread only.
+//
+//   auto cells = table->GetVisibleCells();
+//   ...
+//   ListPool<Handle<Cell>>::Release(std::move(cells));
+template <class T>
+class ListPool {
+ public:
+  // Empty, with the storage of a list given back earlier when there is one.
+  static std::vector<T> Get() {
+    auto& spares = Spares();
+    if (spares.empty()) return {};
+    std::vector<T> list = std::move(spares.back());
+    spares.pop_back();
+    return list;
+  }
+
+  static void Release(std::vector<T>&& list) {
+    list.clear();
+    // A list that never held anything is not worth keeping.
+    if (list.capacity() > 0) Spares().push_back(std::move(list));
+  }
+
+  static size_t SpareCount() { return Spares().size(); }
+
+ private:
+  static std::vector<std::vector<T>>& Spares() {
+    static std::vector<std::vector<T>> spares;
+    return spares;
+  }
+};
+
+}  // namespace Runtime
