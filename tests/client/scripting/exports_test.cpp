@@ -69,9 +69,7 @@ Engine.UIWebView
 GamePlay.AnimatorController
 GamePlay.BattleCamera
 GamePlay.BattleSlot
-GamePlay.GridRenderer
 GamePlay.LuaUIForm
-GamePlay.MapConfig
 GamePlay.MapEntity
 GamePlay.MapLoader
 GamePlay.MapManager
