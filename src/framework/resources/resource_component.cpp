@@ -243,15 +243,25 @@ void ResourceComponent::UpdateVersionList(int length, int hashCode, int compress
 
 void ResourceComponent::CheckResources(CheckResourcesCompleteCallback onComplete) {
   const auto finish = [this, onComplete](auto... counts) {
-    if (const auto& list = m_Updater->GetList())
-      UseBundles(BundleSet::Downloaded(list, m_Updater->GetFolder().GetPath(), LoadingCipher()));
+    FollowUpdater();
     onComplete(counts...);
   };
   Updater().CheckResources({this, finish});
 }
 
 void ResourceComponent::UpdateResources(UpdateResourcesCompleteCallback onComplete) {
-  Updater().UpdateResources(m_UpdatePrefixUri, m_UpdateRetryCount, std::move(onComplete));
+  const auto finish = [this, onComplete](ResourceGroup group, bool result) {
+    FollowUpdater();
+    onComplete(group, result);
+  };
+  Updater().UpdateResources(m_UpdatePrefixUri, m_UpdateRetryCount, {this, finish});
+}
+
+// Loads go to the bundles of the list in use, which changes when an update is whole.
+void ResourceComponent::FollowUpdater() {
+  const auto& list = m_Updater->GetListInUse();
+  if (list && (!m_Bundles || &m_Bundles->GetList() != list.get()))
+    UseBundles(BundleSet::Downloaded(list, m_Updater->GetFolder().GetPath(), LoadingCipher()));
 }
 
 void ResourceComponent::StopUpdateResources() { Updater().Stop(); }

@@ -111,6 +111,7 @@ class ResourceComponent final : public FrameworkComponent {
   void InstallDecryptionHelper();
   Runtime::Cipher LoadingCipher() const;
   void UseBundles(std::shared_ptr<Runtime::BundleSet> bundles);
+  void FollowUpdater();
 
   // A check for the start of a load, which throws when the asset cannot be had in that form.
   Runtime::Action LoadCheck(const std::string& assetName, bool asBinary);

@@ -1,5 +1,8 @@
 #include "framework/resources/resource_folder.h"
 
+#include "runtime/assets/archive.h"
+#include "runtime/core/error.h"
+
 using namespace Runtime;
 
 namespace Framework {
@@ -8,16 +11,54 @@ namespace fs = std::filesystem;
 
 VersionList ResourceFolder::ReadList() const { return VersionList::Parse(ReadFile(ListPath())); }
 
-ResourceFolder::Survey ResourceFolder::Tidy() const {
-  Survey survey{.list = std::make_shared<const VersionList>(ReadList())};
-  std::set<Path> wanted{ListPath()};
-  for (const BundleInfo& bundle : survey.list->Bundles()) {
-    std::error_code absent;
-    wanted.insert(PathOf(bundle));
-    if (fs::file_size(PathOf(bundle), absent) != bundle.plain.length) survey.missing.insert(bundle.name);
+ResourceFolder::Survey ResourceFolder::Tidy(const Incoming* incoming) const {
+  fs::create_directories(m_Path);  // for the bundles to be read from, before any is here
+  List stored;
+  try {
+    stored = std::make_shared<const VersionList>(ReadList());
+  } catch (const Error&) {
+    // A list that is missing or damaged has nothing to keep, once another is on its way.
+    if (!incoming) throw;
   }
-  survey.removedCount = RemoveAllBut(wanted);
+  const List target = incoming ? incoming->list : stored;
+  Survey survey{.inUse = stored ? stored : target, .target = target, .missing = MissingOf(*target)};
+  survey.inUseMissing = survey.inUse == target ? survey.missing : MissingOf(*survey.inUse);
+
+  const std::set<Path> wanted = FilesOf(target.get());
+  std::set<Path> kept = FilesOf(stored.get());
+  kept.insert(wanted.begin(), wanted.end());
+  survey.removedCount = RemoveAllBut(kept);
+  std::error_code absent;
+  for (const Path& path : FilesOf(stored.get()))
+    survey.removedCount += !wanted.contains(path) && fs::exists(path, absent);
+
+  if (incoming && survey.missing.empty()) {
+    MakeCurrent(*incoming);
+    survey.inUse = target;
+    survey.inUseMissing.clear();
+  }
   return survey;
+}
+
+void ResourceFolder::MakeCurrent(const Incoming& incoming) const {
+  ReplaceFile(ListPath(), incoming.text);
+  RemoveAllBut(FilesOf(incoming.list.get()));
+}
+
+std::set<std::string> ResourceFolder::MissingOf(const VersionList& list) const {
+  std::set<std::string> missing;
+  for (const BundleInfo& bundle : list.Bundles()) {
+    std::error_code absent;
+    if (fs::file_size(PathOf(bundle), absent) != bundle.plain.length) missing.insert(bundle.name);
+  }
+  return missing;
+}
+
+// With the list's own file.
+std::set<Path> ResourceFolder::FilesOf(const VersionList* list) const {
+  std::set<Path> files{ListPath()};
+  for (const BundleInfo& bundle : list ? list->Bundles() : std::vector<BundleInfo>()) files.insert(PathOf(bundle));
+  return files;
 }
 
 // Answers how many were bundles, rather than the drafts of an interrupted write.
@@ -34,20 +75,19 @@ int ResourceFolder::RemoveAllBut(const std::set<Path>& wanted) const {
   return bundles;
 }
 
-void ResourceFolder::InstallList(std::string_view download, Fingerprint plain, Fingerprint compressed) const {
-  const Bytes text = InflateDownload(download, compressed, plain.length);
+ResourceFolder::Incoming ResourceFolder::ReceiveList(std::string_view download, Fingerprint plain,
+                                                     Fingerprint compressed) const {
+  Bytes text = InflateDownload(download, compressed, plain.length);
   plain.Check(text);
-  VersionList::Parse(text);
-  ReplaceFile(ListPath(), text);
+  auto list = std::make_shared<const VersionList>(VersionList::Parse(text));
+  return {std::move(list), std::move(text)};
 }
 
+// A bundle of files is opened as the loader will, which refuses one whose names could lead out of a folder.
 void ResourceFolder::InstallBundle(const BundleInfo& bundle, std::string_view download, Cipher cipher) const {
   const Bytes stored = InflateDownload(download, bundle.compressed, bundle.plain.length);
-  if (IsEncrypted(bundle.loadType)) {
-    bundle.Decipher(cipher, stored);
-  } else {
-    bundle.plain.Check(stored);
-  }
+  Bytes plain = bundle.Decipher(cipher, stored);
+  if (!IsBinary(bundle.loadType)) Archive::OpenZipBytes(std::move(plain), bundle.name);
   ReplaceFile(PathOf(bundle), stored);
 }
 

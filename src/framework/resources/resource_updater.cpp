@@ -100,9 +100,13 @@ void ResourceUpdater::UpdateVersionList(const std::string& prefix, Fingerprint p
     CheckOrigin(uri);
     return sink;
   };
-  const auto onDone = [=, folder = GetFolder()](uint64_t, const std::string& error) {
+  const auto received = [this, finish](Outcome<ResourceFolder::Incoming> incoming) {
+    if (incoming.value) m_Incoming = std::move(incoming.value);
+    finish(incoming.error);
+  };
+  const auto onDone = [=, this, folder = GetFolder()](uint64_t, const std::string& error) {
     if (!error.empty()) return finish(error);
-    OnWorker([=] { folder.InstallList(sink->Take(), plain, compressed); }, finish);
+    Workers::Compute([=] { return folder.ReceiveList(sink->Take(), plain, compressed); }, {this, received});
   };
   Downloads().Remove(m_ListDownloadId);
   m_ListDownloadId = Downloads().Add({.url = uri, .onStart = onStart, .onDone = onDone});
@@ -111,7 +115,7 @@ void ResourceUpdater::UpdateVersionList(const std::string& prefix, Fingerprint p
 // ---- The check ----
 
 void ResourceUpdater::CheckResources(CheckResourcesCompleteCallback callback) {
-  if (m_Checking || m_Run || m_InFlightCount > 0) throw Error("Resources are being checked or updated.");
+  if (m_Checking || m_Switching || m_Run || m_InFlightCount > 0) throw Error("Resources are being checked or updated.");
   m_Checking = true;
   const auto finish = [this, callback](Outcome<ResourceFolder::Survey> survey) {
     m_Checking = false;
@@ -128,24 +132,39 @@ void ResourceUpdater::CheckResources(CheckResourcesCompleteCallback callback) {
     }
     callback(0, survey.value->removedCount, static_cast<int>(m_Missing.size()), length, compressedLength);
   };
-  Workers::Compute([folder = GetFolder()] { return folder.Tidy(); }, {this, finish});
+  const auto tidy = [folder = GetFolder(), incoming = m_Incoming] {
+    return folder.Tidy(incoming ? &*incoming : nullptr);
+  };
+  Workers::Compute(tidy, {this, finish});
 }
 
 void ResourceUpdater::Adopt(const ResourceFolder::Survey& survey) {
   m_Missing.clear();
-  m_List = survey.list;
+  m_List = survey.target;
+  m_InUse = survey.inUse;
   for (const std::string& name : survey.missing) m_Missing[name] = {m_List->FindBundle(name)};
+  m_MissingInUse = {survey.inUseMissing.begin(), survey.inUseMissing.end()};
+  if (m_Missing.empty() && IsPending()) m_Incoming.reset();  // the check stored it
+}
+
+bool ResourceUpdater::IsPending() const { return m_Incoming && m_Incoming->list == m_List; }
+
+// The list being fetched counts what is fetched as it goes; the one that waits for it was found as it is.
+bool ResourceUpdater::IsMissing(std::string_view name) const {
+  return m_InUse == m_List ? m_Missing.contains(name) : m_MissingInUse.contains(name);
 }
 
 bool ResourceUpdater::IsReady(const BundleInfo& bundle) const {
-  if (m_Missing.empty()) return true;
+  if (m_InUse == m_List && m_Missing.empty()) return true;
   std::set<std::string_view> seen{bundle.name};
   for (std::vector<const BundleInfo*> open{&bundle}; !open.empty();) {
     const BundleInfo* next = open.back();
     open.pop_back();
-    if (m_Missing.contains(next->name)) return false;
+    if (IsMissing(next->name)) return false;
     for (const std::string& dependency : next->dependencies) {
-      if (seen.insert(dependency).second) open.push_back(m_List->FindBundle(dependency));
+      const BundleInfo* needed = m_InUse->FindBundle(dependency);
+      if (!needed) return false;  // of a list that is no longer in use
+      if (seen.insert(dependency).second) open.push_back(needed);
     }
   }
   return true;
@@ -186,7 +205,7 @@ void ResourceUpdater::Update() {
     StartDownload(*m_Waiting.front());
     m_Waiting.pop_front();
   }
-  if (m_Run && m_Waiting.empty() && m_InFlightCount == 0) Complete();
+  if (m_Run && !m_Switching && m_Waiting.empty() && m_InFlightCount == 0) Complete();
 }
 
 bool ResourceUpdater::HasRoomFor(const BundleInfo& bundle) const {
@@ -250,9 +269,30 @@ void ResourceUpdater::SetStage(Missing& missing, Stage stage) {
   if (stage == Stage::Waiting) m_Waiting.push_back(&missing);
 }
 
-void ResourceUpdater::Complete() {
+void ResourceUpdater::Complete() { m_Missing.empty() && IsPending() ? SwitchLists() : Finish(); }
+
+// Once every bundle is here, the new list is stored and the bundles that it drops go. An update that is started again
+// meanwhile hears of it when it is done.
+void ResourceUpdater::SwitchLists() {
+  m_Switching = true;
+  const auto switched = [this](const std::string& error) {
+    m_Switching = false;
+    if (error.empty()) {
+      m_InUse = m_List;
+      m_MissingInUse.clear();
+      m_Incoming.reset();
+    } else {
+      Console::Error(fmt::format("Cannot store the version list: {}", error));
+    }
+    if (m_Run) Finish();
+  };
+  OnWorker([folder = GetFolder(), incoming = *m_Incoming] { folder.MakeCurrent(incoming); }, {this, switched});
+}
+
+void ResourceUpdater::Finish() {
   const int total = static_cast<int>(m_List->Bundles().size());
-  std::exchange(m_Run, {})->onComplete({total, total - static_cast<int>(m_Missing.size())}, m_Missing.empty());
+  const bool whole = m_Missing.empty() && !IsPending();
+  std::exchange(m_Run, {})->onComplete({total, total - static_cast<int>(m_Missing.size())}, whole);
 }
 
 std::string ResourceUpdater::UriOf(const BundleInfo& bundle) const { return UriIn(m_Prefix, bundle.FileName()); }

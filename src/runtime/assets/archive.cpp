@@ -1,5 +1,6 @@
 #include "runtime/assets/archive.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -114,11 +115,22 @@ class ZipArchive final : public Archive {
     if (zip_stat_index(m_Zip.get(), index, ZIP_FL_ENC_RAW, &entry) != 0 || !entry.name)
       throw Error("Cannot open '{}': {}", m_Name, zip_strerror(m_Zip.get()));
     const std::string_view name = entry.name;
-    if (name.ends_with('/')) return;
-    if (!StaysInsideFolder(name)) throw Error("Cannot open '{}': the name '{}' leads outside it.", m_Name, name);
+    const bool isFolder = name.ends_with('/');
+    if (!StaysInsideFolder(isFolder ? name.substr(0, name.size() - 1) : name))
+      throw Error("Cannot open '{}': the name '{}' leads outside it.", m_Name, name);
+    if (IsLink(index)) throw Error("Cannot open '{}': '{}' is a link.", m_Name, name);
+    if (isFolder) return;
     if (std::max(entry.size, entry.comp_size) > kLargestFile)
       throw Error("Cannot open '{}': '{}' is too large.", m_Name, name);
     m_Entries.emplace(name, entry);
+  }
+
+  // Whoever unpacks the archive elsewhere would make it one.
+  bool IsLink(zip_uint64_t index) const {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(m_Zip.get(), index, 0, &system, &attributes) != 0) return false;
+    return system == ZIP_OPSYS_UNIX && (attributes >> 16 & S_IFMT) == S_IFLNK;
   }
 
   // Inflating is left out of the lock, so that workers can read one archive side by side.

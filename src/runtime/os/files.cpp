@@ -83,6 +83,9 @@ Path SetAside(const Path& path) {
 
 bool StaysInsideFolder(std::string_view name) {
   if (name.find_first_of(std::string_view("\\\0", 2)) != name.npos) return false;
+  // A drive, as some systems read "C:" at the start.
+  const auto isLetter = [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+  if (name.size() >= 2 && name[1] == ':' && isLetter(name[0])) return false;
   return std::ranges::none_of(Split(name, '/'),
                               [](const std::string& step) { return step.empty() || step == "." || step == ".."; });
 }

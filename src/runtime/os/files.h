@@ -23,7 +23,7 @@ void ReplaceFile(const Path& path, std::string_view content);
 Path SetAside(const Path& path);
 
 // Whether a name from outside, joined to a folder, stays inside it: relative, "/"-separated, no empty, "." or ".."
-// step, no backslash and no NUL.
+// step, no drive, no backslash and no NUL.
 bool StaysInsideFolder(std::string_view name);
 
 }  // namespace Runtime

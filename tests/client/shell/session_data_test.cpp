@@ -135,6 +135,10 @@ TEST_F(SessionDataTest, TheVersionReplyFillsTheRecordThatOthersHold) {
     EXPECT_FALSE(data->OnGotVersionInfo(reply));
     EXPECT_THAT(app.TakeErrors(), ElementsAre(HasSubstr("Failed to parse version info - ")));
   }
+  // What was read before the fault keeps its new value.
+  EXPECT_FALSE(data->OnGotVersionInfo(R"({"data": {"versionInfo": {"versionListLength": 7, "versionCode": []}}})"));
+  EXPECT_EQ(info->VersionListLength, 7);
+  app.TakeErrors();
 }
 
 TEST_F(SessionDataTest, TheAgreementIsAcceptedUntilItIsRefused) {

@@ -272,7 +272,8 @@ TEST_F(UpdatableModeTest, AnUpdateTellsOfEachBundleAndMakesItsAssetsReady) {
     end))");
   EXPECT_EQ(resources->CheckVersionList(packed->list.Version()), CheckVersionListResult::NeedUpdate);
   FetchListAndCheck();
-  EXPECT_EQ(resources->CheckVersionList(packed->list.Version()), CheckVersionListResult::Updated);
+  EXPECT_EQ(resources->CheckVersionList(packed->list.Version()), CheckVersionListResult::NeedUpdate)
+      << "the list is stored only once its bundles are";
   EXPECT_EQ(resources->HasAsset(kNote), HasAssetResult::NotReady);
   EXPECT_EQ(Load(kNote).status, NotReady);
 
@@ -288,6 +289,7 @@ TEST_F(UpdatableModeTest, AnUpdateTellsOfEachBundleAndMakesItsAssetsReady) {
   for (const BundleInfo& bundle : packed->list.Bundles()) total += bundle.compressed.length;
   EXPECT_EQ(app.Lua().Globals().Get<int>("bytes"), total);
   EXPECT_EQ(Load(kNote).status, Success);
+  EXPECT_EQ(resources->CheckVersionList(packed->list.Version()), CheckVersionListResult::Updated);
 }
 
 TEST_F(UpdatableModeTest, TheDownloadComponentShowsTheSpeedAndThePauseAndAShutdownEndsTheUpdate) {

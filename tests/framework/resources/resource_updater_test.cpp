@@ -114,7 +114,9 @@ class ResourceUpdaterTest : public testing::Test {
 
   std::string Prefix() const { return server->Url("/assets/Android"); }
   Path StoredPath(const std::string& bundle) const { return folder / packed->list.FindBundle(bundle)->FileName(); }
-  std::vector<std::string> StoredFiles() const { return Archive::OpenFolder(folder)->List(""); }
+  std::vector<std::string> StoredFiles() const {
+    return std::filesystem::exists(folder) ? Archive::OpenFolder(folder)->List("") : std::vector<std::string>();
+  }
   std::shared_ptr<BundleSet> Bundles() const {
     return BundleSet::Downloaded(client->updater->GetList(), folder, ApplyRepeatedKey);
   }
@@ -151,6 +153,53 @@ TEST_F(ResourceUpdaterTest, SecondUpdateFetchesWhatChangedAndRemovesWhatWent) {
   ExpectEveryAssetReads();
 }
 
+// Until the new list is whole the old one stays, with all its bundles, and is what the client loads.
+TEST_F(ResourceUpdaterTest, AnUpdateThatFailsLeavesTheOldVersionWholeAndInUse) {
+  for (const char* name : {"Kept", "Changed", "Gone"}) AddBundle(name);
+  Publish();
+  ASSERT_TRUE(client->Update());
+  const int first = packed->list.Version();
+  const auto old = assets;
+
+  SetAsset("Changed", "new");
+  SetAsset("Added", "added");
+  content.AddBundle("Added");
+  std::filesystem::remove(content.Content() / assets.extract("Assets/Main/Gone/file.bytes").key());
+  Publish();
+  server->Refuse("*/Added.*", 503, Backend::HttpServer::kAlways);
+  EXPECT_EQ(client->Check(), std::pair(2, 2));
+  client->Start();
+  EXPECT_FALSE(client->Finish());
+  EXPECT_EQ(ResourceFolder(folder).ReadList().Version(), first);
+  const auto& inUse = client->updater->GetListInUse();
+  ASSERT_EQ(inUse->Version(), first);
+  const auto oldBundles = BundleSet::Downloaded(inUse, folder, ApplyRepeatedKey);
+  for (const auto& [name, text] : old) {
+    EXPECT_TRUE(oldBundles->Read(name) == text) << name;
+    EXPECT_TRUE(client->updater->IsReady(*inUse->FindBundleOf(name))) << name;
+  }
+
+  server->ClearFaults();
+  server->ForgetReceived();
+  Publish();
+  EXPECT_EQ(client->Check(), std::pair(2, 1)) << "what was stored is not fetched again";
+  client->Start();
+  ASSERT_TRUE(client->Finish());
+  EXPECT_THAT(server->Received(), ElementsAre(testing::Field(&Backend::Request::path, HasSubstr("/Added."))));
+  EXPECT_EQ(ResourceFolder(folder).ReadList().Version(), packed->list.Version());
+  EXPECT_EQ(client->updater->GetListInUse(), client->updater->GetList());
+  EXPECT_THAT(StoredFiles(),
+              ElementsAre(HasSubstr("Added."), HasSubstr("Changed."), HasSubstr("Kept."), "VersionList.json"));
+  ExpectEveryAssetReads();
+
+  // A list whose bundles are all here already is stored by the check.
+  std::filesystem::remove(content.Content() / assets.extract("Assets/Main/Added/file.bytes").key());
+  Publish();
+  EXPECT_EQ(client->Check(), std::pair(1, 0));
+  EXPECT_EQ(ResourceFolder(folder).ReadList().Version(), packed->list.Version());
+  EXPECT_THAT(StoredFiles(), ElementsAre(HasSubstr("Changed."), HasSubstr("Kept."), "VersionList.json"));
+}
+
 TEST_F(ResourceUpdaterTest, SpoiltRepliesAreRetriedAndNeverStored) {
   AddBundle("A", LoadType::LoadFromMemoryAndDecrypt);
   Publish();
@@ -164,7 +213,7 @@ TEST_F(ResourceUpdaterTest, SpoiltRepliesAreRetriedAndNeverStored) {
     client->failures.clear();
     EXPECT_FALSE(client->Update(1));
     EXPECT_THAT(client->failures, ElementsAre(HasSubstr("A 0/1"), AllOf(HasSubstr("A 1/1"), HasSubstr(reason))));
-    EXPECT_THAT(StoredFiles(), ElementsAre("VersionList.json"));
+    EXPECT_THAT(StoredFiles(), IsEmpty());
   }
   server->Corrupt("*/A.*");
   EXPECT_TRUE(client->Update(1));
@@ -174,6 +223,7 @@ TEST_F(ResourceUpdaterTest, SpoiltRepliesAreRetriedAndNeverStored) {
 TEST_F(ResourceUpdaterTest, AListThatIsNotThePromisedOneReplacesNothing) {
   AddBundle("A");
   Publish();
+  ASSERT_TRUE(client->Update());
   const Bytes stored = ReadFile(folder / "VersionList.json");
   const auto offer = [&](const Bytes& text, size_t declaredLength, const Bytes& excess = {}) {
     Pack::Result promise = *packed;
@@ -224,7 +274,7 @@ TEST_F(ResourceUpdaterTest, AFailingWriteLeavesNothingAndTheNextRunFinishes) {
 
   EXPECT_FALSE(updated);
   EXPECT_THAT(client->failures, ElementsAre(HasSubstr("Large 0/0 Cannot write")));
-  EXPECT_THAT(StoredFiles(), ElementsAre(HasSubstr("Small."), "VersionList.json"));
+  EXPECT_THAT(StoredFiles(), ElementsAre(HasSubstr("Small.")));
   EXPECT_TRUE(client->Update());
   EXPECT_EQ(server->Received("*/Small.*").size(), 1);
   ExpectEveryAssetReads();
@@ -312,23 +362,39 @@ class Victim {
   int m_Pipe = 0;
 };
 
-TEST_F(ResourceUpdaterTest, KilledAtAnyPointItLeavesOnlyWholeBundlesAndFetchesNoneTwice) {
+// Over an install of the first version, each kill leaves that one or the second one whole, never a mixture.
+TEST_F(ResourceUpdaterTest, KilledAtAnyPointItLeavesOneVersionWholeAndFetchesNoneTwice) {
   constexpr int kKills = 24;
   for (int i = 0; i < 70; ++i) AddBundle(fmt::format("B{:02}", i), static_cast<LoadType>(i % 7), 30'000);
+  const Pack::Result installed = content.Pack();
+  for (int i = 0; i < 70; ++i) SetAsset(fmt::format("B{:02}", i), Testing::Noise(30'000, 1000 + i));
   packed = content.Pack();
   std::deque<Victim> victims;
   for (int i = 0; i < kKills; ++i) victims.emplace_back(folder, *packed);
   server.emplace().ServeContent(content.Server());
+  const int first = installed.list.Version();
+  {
+    Client installer(folder, Prefix());
+    ASSERT_EQ(installer.FetchList(installed), "");
+    ASSERT_TRUE(installer.Update());
+  }
+  server->ForgetReceived();
 
   std::set<std::string> finished;
   const auto inspect = [&] {
+    const VersionList stored = ResourceFolder(folder).ReadList();
+    EXPECT_THAT(stored.Version(), testing::AnyOf(first, packed->list.Version()));
+    for (const BundleInfo& bundle : stored.Bundles()) {
+      const auto bytes = ReadFileIfPresent(folder / bundle.FileName());
+      EXPECT_TRUE(bytes && (bundle.Decipher(ApplyRepeatedKey, *bytes), true)) << bundle.name << " is not whole";
+    }
     for (const BundleInfo& bundle : packed->list.Bundles()) {
-      const auto stored = ReadFileIfPresent(StoredPath(bundle.name));
+      const auto bytes = ReadFileIfPresent(StoredPath(bundle.name));
       if (finished.contains(bundle.name)) {
-        EXPECT_TRUE(stored && server->Received("*/" + bundle.FileName()).empty()) << bundle.name;
+        EXPECT_TRUE(bytes && server->Received("*/" + bundle.FileName()).empty()) << bundle.name;
       }
-      if (!stored) continue;
-      EXPECT_NO_THROW(bundle.Decipher(ApplyRepeatedKey, *stored)) << bundle.name;
+      if (!bytes) continue;
+      EXPECT_NO_THROW(bundle.Decipher(ApplyRepeatedKey, *bytes)) << bundle.name;
       finished.insert(bundle.name);
     }
     server->ForgetReceived();
@@ -351,9 +417,11 @@ TEST_F(ResourceUpdaterTest, KilledAtAnyPointItLeavesOnlyWholeBundlesAndFetchesNo
 
   EXPECT_THAT(finished, Not(IsEmpty()));
   client.emplace(folder, Prefix());
+  ASSERT_EQ(client->FetchList(*packed), "");
   EXPECT_TRUE(client->Update());
   inspect();
-  EXPECT_EQ(StoredFiles().size(), assets.size() + 1) << "a draft was left";
+  EXPECT_EQ(ResourceFolder(folder).ReadList().Version(), packed->list.Version());
+  EXPECT_EQ(StoredFiles().size(), assets.size() + 1) << "a draft or an old bundle was left";
   ExpectEveryAssetReads();
 }
 

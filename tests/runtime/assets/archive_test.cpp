@@ -56,10 +56,17 @@ TEST(Archive, RefusesAHostileOrDamagedZip) {
   const Bytes sound = Pack::WriteZip({{"file", "content"}}, ZipMethod::Store);
   Bytes huge = sound;
   huge[sound.find("PK\1\2") + 27] = 0x7F;  // the top byte of the size in the directory
+  // Made on a Unix system, as a symbolic link: the high byte of "made by", and the mode in the external attributes.
+  Bytes link = sound;
+  link[sound.find("PK\1\2") + 5] = 3;
+  link[sound.find("PK\1\2") + 41] = static_cast<char>(0xA1);
 
   const std::pair<Bytes, const char*> cases[] = {
       {Pack::WriteZip({{"../file", "x"}}, ZipMethod::Store), "leads outside"},
       {Pack::WriteZip({{"/file", "x"}}, ZipMethod::Store), "leads outside"},
+      {Pack::WriteZip({{"C:/file", "x"}}, ZipMethod::Store), "leads outside"},
+      {Pack::WriteZip({{"../folder/", ""}, {"file", "x"}}, ZipMethod::Store), "leads outside"},
+      {link, "is a link"},
       {huge, "too large"},
       {ReplaceAll(sound, "content", "CONTENT"), "Cannot read 'file' in 'bad.zip'"},
       {sound.substr(0, sound.size() - 5), "Cannot open 'bad.zip'"},
