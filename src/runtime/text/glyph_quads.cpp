@@ -126,13 +126,18 @@ GlyphQuads GlyphQuads::Build(const ShapedText& text, const TextLayout& layout, c
   return quads;
 }
 
-void GlyphQuads::AppendTo(Geometry& geometry) const {
+void GlyphQuads::AppendTo(Geometry& geometry, size_t glyphVertices) const {
+  const size_t shown = std::min(glyphVertices, glyphs.size());
   const size_t firstOutline = geometry.vertices.size();
   for (const std::vector<Vertex>* layer : {&outlines, &glyphs, &underlines}) {
-    for (auto quad = layer->begin(); quad != layer->end(); quad += 4)
+    const size_t count =
+        layer == &underlines ? (shown < glyphs.size() ? 0 : layer->size()) : std::min(shown, layer->size());
+    for (size_t vertex = 0; vertex < count; vertex += 4) {
+      const Vertex* quad = layer->data() + vertex;
       geometry.AddQuad(quad[0], quad[1], quad[2], quad[3]);
+    }
   }
-  for (size_t index = 0; index < outlines.size(); ++index) {
+  for (size_t index = 0; index < std::min(outlines.size(), shown); ++index) {
     uint8_t& alpha = geometry.vertices[firstOutline + index].color.a;
     alpha = alpha * glyphs[index].color.a / 255;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "runtime/render/geometry.h"
@@ -21,8 +22,9 @@ struct TextPaint {
 struct GlyphQuads {
   static GlyphQuads Build(const ShapedText& text, const TextLayout& layout, const TextPaint& paint);
 
-  // Outlines below glyphs below underlines. An outline fades with the glyph that it surrounds.
-  void AppendTo(Geometry& geometry) const;
+  // Outlines below glyphs below underlines. An outline fades with the glyph that it surrounds. Glyphs from
+  // `glyphVertices` on are left out, with their outlines and all underlines.
+  void AppendTo(Geometry& geometry, size_t glyphVertices = SIZE_MAX) const;
 
   std::vector<Vertex> glyphs;
   std::vector<Vertex> outlines;  // one for each glyph, or none

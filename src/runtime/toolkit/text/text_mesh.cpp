@@ -98,7 +98,22 @@ void TextMesh::OnPopulateMesh(Geometry& mesh) {
   for (const auto& [vertex, color] : m_VertexColors) {
     if (vertex < std::ssize(quads.glyphs)) quads.glyphs[vertex].color = color;
   }
-  quads.AppendTo(mesh);
+  quads.AppendTo(mesh, RevealedVertices(quads));
+}
+
+size_t TextMesh::RevealedVertices(const GlyphQuads& quads) const {
+  if (m_RevealedCharacters < 0) return quads.glyphs.size();
+  for (size_t character = m_RevealedCharacters; character < quads.firstVertex.size(); ++character) {
+    if (quads.firstVertex[character] >= 0) return quads.firstVertex[character];
+  }
+  return quads.glyphs.size();
+}
+
+void TextMesh::SetRevealedCharacters(int count) {
+  if (count < 0) count = -1;
+  if (count == m_RevealedCharacters) return;
+  m_RevealedCharacters = count;
+  SetVerticesDirty();
 }
 
 REFLECT_OPEN_ENUM(TextAlignment, TopLeft, Top, TopRight, TopJustified, Left, Center, Right, Justified, BottomLeft,
@@ -140,6 +155,7 @@ REFLECT(TextMesh, type) {
   type.Property("OutlineColor", &TextMesh::OutlineColor, &TextMesh::SetOutlineColor);
   type.Property("CharacterCount", &TextMesh::CharacterCount);
   type.Property("LineCount", &TextMesh::LineCount);
+  type.Property("RevealedCharacters", &TextMesh::RevealedCharacters, &TextMesh::SetRevealedCharacters);
   type.Method("ForceMeshUpdate", &TextMesh::ForceMeshUpdate);
   type.Method("FindLinkAt", &TextMesh::FindLinkAt);
   type.Method("LinkId", &TextMesh::LinkId);

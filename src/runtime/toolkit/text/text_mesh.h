@@ -86,6 +86,11 @@ class TextMesh final : public Label {
   int LineCount() const;
   float LineBaseline(int line) const;
 
+  // Only the first `count` characters show, the rest keep their places. Changing it draws anew without a layout.
+  // Negative: all of them.
+  int RevealedCharacters() const { return m_RevealedCharacters; }
+  void SetRevealedCharacters(int count);
+
   // A colour set here shows from the next draw until the text is laid out anew. It fades the outline too.
   Color32 VertexColor(int vertex) const;
   void SetVertexColor(int vertex, Color32 color);
@@ -99,6 +104,8 @@ class TextMesh final : public Label {
   void OnPopulateMesh(Geometry& mesh) override;
 
  private:
+  size_t RevealedVertices(const GlyphQuads& quads) const;
+
   REFLECTED(TextMesh);
 
   float m_FontSize = 36;
@@ -117,6 +124,7 @@ class TextMesh final : public Label {
   float m_OutlineWidth = 0;
   Color m_OutlineColor = Color::Black();
   std::map<int, Color32> m_VertexColors;
+  int m_RevealedCharacters = -1;
 };
 
 }  // namespace Runtime
