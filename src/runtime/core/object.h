@@ -76,6 +76,10 @@ class Object {
 };
 
 // Makes an object, which goes with the current scene unless it is destroyed earlier or marked to survive.
+//
+// This is the only way to make one. A class that only it and its friends may make still has public constructors, for
+// Create to call, but their first parameter is its own private `struct Passkey { explicit Passkey() = default; };`,
+// which nobody else can name or write: `Create<GameObject>(Passkey(), name)`.
 template <std::derived_from<Object> T, class... Arguments>
 Handle<T> Create(Arguments&&... arguments) {
   return new T(std::forward<Arguments>(arguments)...);

@@ -60,7 +60,7 @@ Handle<Material> Material::DefaultUi() {
 }
 
 Handle<Material> Material::Copy() const {
-  const Handle<Material> copy = new Material();
+  const Handle<Material> copy = Create<Material>(Passkey());
   copy->SetName(Name());
   copy->AddMissing(*this);
   copy->m_Shader = m_Shader;

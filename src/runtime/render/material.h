@@ -37,8 +37,15 @@ class Material final : public Object, public PropertyBlock {
   void SetQueue(int queue) { m_Queue = queue; }
 
  private:
-  Material() = default;
+  struct Passkey {
+    explicit Passkey() = default;
+  };
 
+ public:
+  // Without a shader, for Copy to fill.
+  explicit Material(Passkey) {}
+
+ private:
   Handle<Shader> m_Shader;
   int m_Queue = 0;
 };

@@ -39,7 +39,7 @@ Handle<GameObject> GameObject::MakeRect(std::string name, Handle<Transform> pare
 }
 
 Handle<GameObject> GameObject::MakeWith(const Type& transform, std::string name, Handle<Transform> parent) {
-  const Handle<GameObject> object = new GameObject(std::move(name));
+  const Handle<GameObject> object = Create<GameObject>(Passkey(), std::move(name));
   object->Link(*CreateComponent(transform));
   if (parent) {
     object->m_Layer = parent->GetGameObject()->m_Layer;

@@ -93,9 +93,15 @@ class GameObject final : public Object {
   friend Transform;
   friend class TemplateBuilder;
 
-  // Inactive in the hierarchy, and still without a transform.
-  explicit GameObject(std::string name) { SetName(std::move(name)); }
+  struct Passkey {
+    explicit Passkey() = default;
+  };
 
+ public:
+  // Inactive in the hierarchy, and still without a transform.
+  GameObject(Passkey, std::string name) { SetName(std::move(name)); }
+
+ private:
   static Handle<GameObject> MakeWith(const Type& transform, std::string name, Handle<Transform> parent);
   static Handle<Component> CreateComponent(const Type& type);
   Handle<Object> Attach(Component& component, bool wake);

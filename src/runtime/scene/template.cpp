@@ -71,7 +71,7 @@ class TemplateBuilder final : ReadContext {
  private:
   static Handle<GameObject> CloneStructure(const GameObject& original, Handle<Transform> parent, Remap& remap,
                                            std::vector<std::pair<const Component*, Component*>>& pairs) {
-    const Handle<GameObject> clone = new GameObject(original.Name());
+    const Handle<GameObject> clone = Create<GameObject>(GameObject::Passkey(), original.Name());
     clone->m_Tag = original.m_Tag;
     clone->m_Layer = original.m_Layer;
     clone->m_ActiveSelf = original.m_ActiveSelf;
@@ -134,7 +134,7 @@ class TemplateBuilder final : ReadContext {
       object = Clone(*original, parentTransform, remap);
     } else {
       if (parent && parentTransform->Depth() >= Transform::kDeepest) node.Fail("the object would lie too deep");
-      object = new GameObject("");
+      object = Create<GameObject>(GameObject::Passkey(), "");
       object->Link(*GameObject::CreateComponent(node.Find("rect") ? TypeOf<RectTransform>() : TypeOf<Transform>()));
       object->m_Transform->MoveUnder(parentTransform);
       if (parent) object->m_Layer = parent->m_Layer;

@@ -37,14 +37,14 @@ bool IsA(const Object& procedure, std::string_view className) {
 
 const std::set<std::string, std::less<>> ZuviUIManager::SystemUIGroupNames = {"System", "Error", "Guide"};
 
-ZuviUIManager::ZuviUIManager() : m_ZuviUI(Framework::Entry::GetComponent<Framework::UIComponent>()) {
+ZuviUIManager::ZuviUIManager(Passkey) : m_ZuviUI(Framework::Entry::GetComponent<Framework::UIComponent>()) {
   SetName("ZuviUIManager");
   SetSurvivesSceneLoad(true);
 }
 
 Handle<ZuviUIManager> ZuviUIManager::Instance() {
   if (s_Instance) return s_Instance;
-  s_Instance = new ZuviUIManager();
+  s_Instance = Create<ZuviUIManager>(Passkey());
   if (const auto events = Events()) {
     events->Subscribe(s_Instance, &ZuviUIManager::OnOpenSuccess);
     events->Subscribe(s_Instance, &ZuviUIManager::OnOpenFailure);

@@ -127,8 +127,14 @@ class ZuviUIManager final : public Runtime::Object {
  private:
   REFLECTED(ZuviUIManager);
 
-  ZuviUIManager();
+  struct Passkey {
+    explicit Passkey() = default;
+  };
 
+ public:
+  explicit ZuviUIManager(Passkey);
+
+ private:
   Stack* FindStack(ProcedureType type);
   const Stack* FindStack(ProcedureType type) const;
   // Closes it through the framework when it is loaded or loading; answers whether it was.
