@@ -11,6 +11,7 @@
 #include "runtime/core/scoped.h"
 #include "runtime/lua/pb/pb.h"
 #include "runtime/motion/tweens.h"
+#include "runtime/os/app_settings.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/application.h"
 #include "runtime/scene/time.h"
@@ -26,15 +27,7 @@ namespace Log = Framework::Log;
 namespace {
 
 constexpr std::string_view kSyntaxStatement = R"(syntax = "proto3";)";
-
-// Callbacks and destroy hooks may reach into an environment long after its component has gone.
-struct OpenEnvironments : std::vector<std::shared_ptr<Environment>> {
-  OpenEnvironments() {
-    Application::On().quitting.Add([this] {
-      for (const auto& environment : std::exchange<std::vector<value_type>>(*this, {})) environment->Close();
-    });
-  }
-};
+constexpr uint64_t kDefaultMemoryLimit = uint64_t{1} << 30;
 
 bool IsEditorMode() {
   const auto base = ComponentManager::GetBaseComponent();
@@ -54,7 +47,6 @@ Event<Environment&>& LuaComponent::OnEnvironmentCreated() { return Immortal<Even
 
 void LuaComponent::Awake() {
   FrameworkComponent::Awake();
-  Application::On().quitting.Add({this, &LuaComponent::OnQuit});
   Application::On().lowMemory.Add({this, &LuaComponent::CollectLuaHeap});
   Loc::OnLanguageChanged().Add({this, &LuaComponent::OnLanguageChanged});
 }
@@ -68,16 +60,19 @@ void LuaComponent::Update() {
   }
 }
 
-void LuaComponent::OnQuit() {
-  if (const auto environment = std::exchange(m_LuaEnv, nullptr)) environment->Close();
-}
-
 void LuaComponent::OnDestroy() {
   Application::On().lowMemory.Remove({this, &LuaComponent::CollectLuaHeap});
   Loc::OnLanguageChanged().Remove({this, &LuaComponent::OnLanguageChanged});
   Tweens::KillAll();
   m_LoadPB = m_LoadMap = nullptr;
   if (m_Hotfix) m_Hotfix.Dispose();
+}
+
+// After the destroy hooks of all that goes with this component, the scripts' among them. What outlives it and still
+// holds a script's function or table holds nothing from here on.
+void LuaComponent::Unlink() {
+  FrameworkComponent::Unlink();
+  if (const auto environment = std::exchange(m_LuaEnv, nullptr)) environment->Close();
 }
 
 // ---- Building the environment ----
@@ -102,7 +97,9 @@ void LuaComponent::LoadBundle() {
 }
 
 void LuaComponent::BuildEnvironment() {
-  const auto environment = m_LuaEnv = Immortal<OpenEnvironments>().emplace_back(Environment::Open());
+  if (m_LuaEnv) m_LuaEnv->Close();
+  const auto environment = m_LuaEnv = Environment::Open();
+  environment->SetMemoryLimit(AppSettings::ByteCount("lua.memoryLimit", kDefaultMemoryLimit));
   if (IsEditorMode()) {
     const std::string dataPath = Application::AppPath() / "Assets";
     environment->Globals().Get<Table>("package").Set("path", dataPath + "/Main/Lua//?.lua.txt");

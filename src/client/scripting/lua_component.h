@@ -16,7 +16,8 @@ class AssetBundle;
 namespace Engine {
 
 // Builds the application's Lua environment from the script bundle, ticks it, and is the host's way to the scripts'
-// fixed globals. The environment belongs to the process: a restart leaves the old one open, and quitting closes all.
+// fixed globals. The environment goes with the component, once the destroy hooks of all that goes with it have run, so
+// that a restart or the quit leaves nothing of the old scripts running.
 class LuaComponent final : public Framework::FrameworkComponent {
  public:
   static constexpr char LuaBundleName[] = "Lua";
@@ -69,6 +70,7 @@ class LuaComponent final : public Framework::FrameworkComponent {
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
+  void Unlink() override;
 
   void LoadBundle();
   void BuildEnvironment();
@@ -80,7 +82,6 @@ class LuaComponent final : public Framework::FrameworkComponent {
 
   Runtime::Lua::Function NetworkFunction(Runtime::Lua::Function& cached, std::string_view name) const;
   void OnLanguageChanged() const;
-  void OnQuit();
 
   bool m_LuaDebug = false;
   bool m_EnableLuaEnvTick = true;

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "runtime/core/console.h"
 #include "runtime/core/scoped.h"
@@ -84,7 +85,11 @@ void GuardGetInfo(lua_State* lua) {
   lua_pop(lua, 1);
 }
 
-int Panic(lua_State* lua) { throw Error("Lua failed outside a call: {}", luaL_typename(lua, -1)); }
+int Panic(lua_State* lua) {
+  throw Error("Lua failed outside a call: {}", lua_isstring(lua, -1) ? lua_tostring(lua, -1) : luaL_typename(lua, -1));
+}
+
+int s_OpenCount = 0;
 
 // A searcher for package.searchers, around the closure that asks a Loader.
 int Search(lua_State* lua) {
@@ -144,8 +149,9 @@ int OpenCjson(lua_State* lua) {
   return 1;
 }
 
-Environment::Environment() : m_State(luaL_newstate()) {
+Environment::Environment() : m_State(lua_newstate(Allocate, this)) {
   if (!m_State) throw Error("There is no memory for a Lua environment.");
+  ++s_OpenCount;
   *static_cast<Environment**>(lua_getextraspace(m_State)) = this;
   lua_atpanic(m_State, Panic);
   luaL_openlibs(m_State);
@@ -169,7 +175,28 @@ Environment& Environment::Of(lua_State* lua) { return **static_cast<Environment*
 
 void Environment::Close() {
   m_Open = false;
-  if (m_Visitors == 0 && m_State) lua_close(std::exchange(m_State, nullptr));
+  if (m_Visitors > 0 || !m_State) return;
+  lua_close(std::exchange(m_State, nullptr));
+  --s_OpenCount;
+}
+
+int Environment::OpenCount() { return s_OpenCount; }
+
+// Lua asks for a block to grow, shrink or go. Only growing may fail: Lua needs no more of the others.
+void* Environment::Allocate(void* self, void* block, size_t oldSize, size_t newSize) {
+  auto& environment = *static_cast<Environment*>(self);
+  // Without a block, the old size is the kind of object that is wanted.
+  const size_t held = block ? oldSize : 0;
+  if (newSize == 0) {
+    std::free(block);
+    environment.m_Allocated -= held;
+    return nullptr;
+  }
+  const size_t limit = environment.m_MemoryLimit;
+  if (newSize > held && limit > 0 && newSize - held > limit - std::min(limit, environment.m_Allocated)) return nullptr;
+  void* moved = std::realloc(block, newSize);
+  if (moved) environment.m_Allocated = environment.m_Allocated - held + newSize;
+  return moved;
 }
 
 Function Environment::Load(std::string_view source, const std::string& chunkName) {
@@ -215,9 +242,7 @@ void Environment::CollectGarbage() {
   if (const Frame frame{shared_from_this()}) lua_gc(m_State, LUA_GCCOLLECT);
 }
 
-size_t Environment::MemoryInUse() const {
-  return m_Open ? static_cast<size_t>(lua_gc(m_State, LUA_GCCOUNT)) * 1024 + lua_gc(m_State, LUA_GCCOUNTB) : 0;
-}
+size_t Environment::MemoryInUse() const { return m_Open ? m_Allocated : 0; }
 
 size_t Environment::ReferenceCount() const {
   const Frame frame(m_Globals);

@@ -16,7 +16,8 @@ namespace Runtime::Lua {
 int OpenCjson(lua_State* lua);
 
 // One Lua state with the standard libraries and the host's classes under `Host`. Several may be open at once. It
-// closes when told to or when its last owner lets go; references do not own it.
+// closes when told to or when its last owner lets go; references do not own it. Closing frees all that its scripts
+// hold, and leaves every reference into it inert.
 class Environment final : public std::enable_shared_from_this<Environment> {
  public:
   // Given a module's name, answers its source, or nothing to let the next searcher try.
@@ -32,6 +33,8 @@ class Environment final : public std::enable_shared_from_this<Environment> {
   // References turn inert at once. Called from inside a script, it lets that script run to its end first.
   void Close();
   bool IsOpen() const { return m_Open; }
+  // The environments of the process whose memory is not yet freed.
+  static int OpenCount();
 
   // Source text only: precompiled chunks are not checked by Lua, and are refused.
   Function Load(std::string_view source, const std::string& chunkName = "chunk");
@@ -53,6 +56,8 @@ class Environment final : public std::enable_shared_from_this<Environment> {
   void Tick();
   void CollectGarbage();
   size_t MemoryInUse() const;
+  // Past it an allocation fails as Lua's own "not enough memory", which a script may catch. 0 for none.
+  void SetMemoryLimit(size_t bytes) { m_MemoryLimit = bytes; }
   // How many Lua values the host is holding on to.
   size_t ReferenceCount() const;
 
@@ -66,8 +71,11 @@ class Environment final : public std::enable_shared_from_this<Environment> {
   friend Frame;
 
   Environment();
+  static void* Allocate(void* self, void* block, size_t oldSize, size_t newSize);
   [[noreturn]] void Fail(const ScriptError& error);
 
+  size_t m_Allocated = 0;
+  size_t m_MemoryLimit = 0;
   lua_State* m_State;
   bool m_Open = true;
   int m_Visitors = 0;

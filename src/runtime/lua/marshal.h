@@ -347,7 +347,11 @@ struct Marshal<Callback<Result(Parameters...)>> {
   using Host = Callback<Result(Parameters...)>;
 
   struct Target final : Host::Target, ScriptTarget {
-    Result Invoke(Parameters... arguments) override { return FinishCall<Result>(Frame(function), arguments...); }
+    Result Invoke(Parameters... arguments) override {
+      const Frame frame(function);
+      if (!frame) return Result();
+      return FinishCall<Result>(frame, arguments...);
+    }
     bool IsExpired() const override { return !function; }
   };
 

@@ -39,6 +39,21 @@ T Scalar(std::string_view key, T fallback, T (JsonNode::*read)() const, std::str
   return node ? (*node.*read)() : fallback;
 }
 
+std::optional<uint64_t> ParseByteCount(std::string_view text) {
+  constexpr std::pair<std::string_view, int> kUnits[] = {{"KiB", 10}, {"MiB", 20}, {"GiB", 30}};
+  int shift = 0;
+  for (const auto& [unit, bits] : kUnits) {
+    if (text.ends_with(unit)) {
+      text.remove_suffix(unit.size());
+      shift = bits;
+      break;
+    }
+  }
+  const auto count = Parse<uint64_t>(Trim(text));
+  if (!count || *count > (UINT64_MAX >> shift)) return std::nullopt;
+  return *count << shift;
+}
+
 }  // namespace
 
 void Load(JsonNode document) { Immortal<Store>().document = std::move(document); }
@@ -56,6 +71,16 @@ bool Bool(std::string_view key, bool fallback) { return Scalar(key, fallback, &J
 int Int(std::string_view key, int fallback) { return Scalar(key, fallback, &JsonNode::Int, "a whole number"); }
 
 float Float(std::string_view key, float fallback) { return Scalar(key, fallback, &JsonNode::Float, "a number"); }
+
+uint64_t ByteCount(std::string_view key, uint64_t fallback) {
+  const std::string* override = FindOverride(key);
+  const auto node = override ? std::nullopt : FindInDocument(key);
+  if (!override && !node) return fallback;
+  const std::string text = override ? *override : node->IsNumber() ? fmt::format("{}", node->Int64()) : node->Text();
+  if (const auto count = ParseByteCount(text)) return *count;
+  throw Error("The setting {} must be a number of bytes, with KiB, MiB or GiB after it if need be, not '{}'.", key,
+              text);
+}
 
 std::vector<std::string> List(std::string_view key) {
   if (const std::string* text = FindOverride(key))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ std::string Text(std::string_view key, std::string fallback = {});
 bool Bool(std::string_view key, bool fallback = false);
 int Int(std::string_view key, int fallback = 0);
 float Float(std::string_view key, float fallback = 0);
+// An amount of memory: a whole number of bytes, or one followed by "KiB", "MiB" or "GiB", as in "64MiB".
+uint64_t ByteCount(std::string_view key, uint64_t fallback = 0);
 std::vector<std::string> List(std::string_view key);
 
 }  // namespace Runtime::AppSettings

@@ -5,6 +5,7 @@
 #include "client/scripting/lua_object_binder.h"
 #include "client/services/localisation/loc.h"
 #include "framework/entities/entity_component.h"
+#include "runtime/os/app_settings.h"
 #include "runtime/reflect/shape.h"
 #include "runtime/scene/template.h"
 #include "tests/client/shell/start_up_road_fixture.h"
@@ -83,17 +84,56 @@ TEST(LuaHostTest, LooksGlobalsUpWhenNeededAndPassesNewsOn) {
   EXPECT_EQ(host.TakeDiary(), "token Japanese ");
 }
 
-TEST(LuaHostTest, AnEarlierEnvironmentStaysUsableUntilTheApplicationQuits) {
-  LuaHost host("package");
+TEST(LuaHostTest, TheEnvironmentClosesWithItsComponentOnceTheScriptsTeardownHasRun) {
+  LuaHost host("editor", {{"Lua/Parting.lua.txt", R"(
+    Parting = { Awake = function() end, OnEnable = function() end, OnDisable = function() end,
+                OnDestroy = function() Host.GamePlay.LuaLog.Info("parting " .. diary.text) end }
+    function Parting:New() return setmetatable({}, { __index = self }) end)"}});
   ASSERT_TRUE(host.Start());
+  const int openBefore = Runtime::Lua::Environment::OpenCount();
   const auto old = host.Evaluate("function() return 1 end").AsFunction();
-  DestroyImmediate(host.lua);
+  const auto later = host.Evaluate("function() diary.note 'late' end").AsFunction();
+  Action hook;
+  if (const Runtime::Lua::Frame frame{later}) hook = Runtime::Lua::Marshal<Action>::Read(frame.State(), -1);
+  // Destroyed together, and after the component: its hook still finds the scripts.
+  const auto behaviour = host.app.Spawn(
+      R"({"components": [{"type": "LuaBehaviour", "m_TextAsset": {"asset": "Assets/Main/Lua/Parting.lua.txt"}}]})");
+  const std::vector<Handle<Object>> together = {host.lua->GetGameObject(), behaviour};
+  DestroyTogether(together);
+
   EXPECT_TRUE(host.app.Logged("disposed"));
-  ASSERT_TRUE(host.Start());
-  EXPECT_EQ(old.Call<int>(), 1);
-  host.app.Quit();
+  EXPECT_TRUE(host.app.Logged("parting inject init proto map "));
+  EXPECT_EQ(Runtime::Lua::Environment::OpenCount(), openBefore - 1);
   EXPECT_FALSE(old);
+  EXPECT_EQ(old.Call<int>(), 0);
+  EXPECT_FALSE(hook);
+  hook();
+
+  ASSERT_TRUE(host.Start());
+  EXPECT_EQ(Runtime::Lua::Environment::OpenCount(), openBefore);
+  EXPECT_EQ(host.TakeDiary(), "inject init proto map ");
+  host.app.Quit();
+  EXPECT_EQ(Runtime::Lua::Environment::OpenCount(), openBefore - 1);
   EXPECT_THAT(host.app.TakeErrors(), IsEmpty());
+}
+
+TEST(LuaHostTest, AScriptPastTheMemoryLimitFailsLikeAnyScriptAndTheClientRunsOn) {
+  AppSettings::Override("lua.memoryLimit", "64MiB");
+  LuaHost host("editor");
+  ASSERT_TRUE(host.Start());
+  host.lua->GetLuaEnv()->DoString(R"(
+    local frames = 0
+    function LuaManager:Update()
+      frames = frames + 1
+      if frames == 1 then
+        local all = {}
+        while true do all[#all + 1] = ("x"):rep(4096) .. #all end
+      end
+      Host.GamePlay.GameMain.Quit()
+    end)");
+  host.app.Step(2);
+  EXPECT_THAT(host.app.TakeErrors(), ElementsAre(HasSubstr("not enough memory")));
+  EXPECT_EQ(Application::ExitStatus(), 0);
 }
 
 TEST(LuaHostTest, BehavioursShareTheirClassAndForwardTheirHooks) {

@@ -1,5 +1,9 @@
 #include "client/scripting/lua_component.h"
+#include "client/services/localisation/loc.h"
 #include "client/shell/game_main.h"
+#include "runtime/toolkit/controls/button.h"
+#include "runtime/toolkit/controls/toggle.h"
+#include "runtime/toolkit/text/input_field.h"
 #include "tests/client/shell/sample_game_fixture.h"
 
 namespace Testing {
@@ -54,6 +58,69 @@ TEST_F(SampleRestartTest, ARestartFromALuaCallAClickOrAReplyHandlerOrABattleCome
   app->StepUntil([&] { return OnTop("m_btnBack"); });
   Restart();
   StepUntilPromptIsBack(4);
+  EXPECT_THAT(app->TakeErrors(), testing::IsEmpty());
+}
+
+// Beside the scene, on an object that outlives every restart: a handler of each kind, which names its session.
+constexpr char kHandlersOfASession[] = R"(
+  local Runtime, session = Host.Runtime, ...
+  local function note(kind) return function() Host.GamePlay.LuaLog.Info("session " .. session .. " " .. kind) end end
+  local keeper = Runtime.GameObject.Find("keeper")
+  if not keeper then
+    keeper = Runtime.GameObject("keeper")
+    keeper.SurvivesSceneLoad = true
+    for _, kind in ipairs { "Toggle", "InputField", "Button" } do keeper:AddComponent(Runtime[kind]) end
+  end
+  keeper:GetComponent(Runtime.Toggle).OnValueChanged:Add(note "toggle")
+  keeper:GetComponent(Runtime.InputField).OnValueChanged:Add(note "input")
+  local button = keeper:GetComponent(Runtime.Button)
+  button.OnClick:Add(note "button")
+  button:StartRoutine(function()
+    while true do
+      coroutine.yield(Runtime.Wait.Seconds(0.25))
+      note "timer" ()
+    end
+  end)
+  Host.Engine.Loc.OnLanguageChanged:Add(note "event")
+  Host.Engine.Utils.Tween(0, 1, 0.25, function() end):SetLoops(-1):OnStepComplete(note "tween")
+  sessionOfTheseGlobals = session)";
+
+TEST_F(SampleRestartTest, NoHandlerOfAnEarlierSessionRunsAfterARestartAndOnlyOneEnvironmentIsOpen) {
+  const auto poke = [&](int times) {
+    const auto keeper = GameObject::Find("keeper");
+    for (int time = 0; time < times; ++time) {
+      keeper->GetComponent<Toggle>()->SetIsOn(!keeper->GetComponent<Toggle>()->IsOn());
+      keeper->GetComponent<InputField>()->SetText(fmt::format("poke {}", time));
+      keeper->GetComponent<Button>()->OnClick.Raise();
+      Engine::Loc::OnLanguageChanged().Raise();
+    }
+    app->StepSeconds(1);
+  };
+  const auto heard = [&](size_t from) {
+    std::set<std::string> heard;
+    for (size_t index = from; index < app->Messages().size(); ++index) {
+      if (const std::string& message = app->Messages()[index]; message.starts_with("session ")) heard.insert(message);
+    }
+    return heard;
+  };
+  constexpr int kRestarts = 20;
+  for (int session = 1; session <= kRestarts; ++session) {
+    const size_t installed = app->Messages().size();
+    GameMain::Lua->GetLuaEnv()->Load(kHandlersOfASession).Call(session);
+    poke(1);
+    const auto kinds = {"toggle", "input", "button", "timer", "event", "tween"};
+    std::set<std::string> expected;
+    for (const char* kind : kinds) expected.insert(fmt::format("session {} {}", session, kind));
+    ASSERT_EQ(heard(installed), expected);
+
+    RunGameScripts("Host.GamePlay.GameMain.Restart()");
+    StepUntilPromptIsBack(session);
+    const size_t restarted = app->Messages().size();
+    poke(2);
+    EXPECT_THAT(heard(restarted), testing::IsEmpty());
+    EXPECT_EQ(Lua::Environment::OpenCount(), 1);
+    EXPECT_EQ(GameMain::Lua->GetLuaEnv()->DoString("return sessionOfTheseGlobals")[0], Value());
+  }
   EXPECT_THAT(app->TakeErrors(), testing::IsEmpty());
 }
 

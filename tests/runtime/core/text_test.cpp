@@ -36,5 +36,22 @@ TEST(AppSettingsTest, OverridesWinAndABadValueNamesItsPlace) {
   EXPECT_THROW(JsonNode::Parse(std::string(100'000, '['), "deep.json"), Error);
 }
 
+TEST(AppSettingsTest, AnAmountOfMemoryIsBytesOrBinaryUnits) {
+  AppSettings::Load(JsonNode::Parse(R"({"plain": 4096, "named": "64MiB", "bad": "64MB"})", "app.json"));
+  EXPECT_EQ(AppSettings::ByteCount("plain"), 4096u);
+  EXPECT_EQ(AppSettings::ByteCount("named"), uint64_t{64} << 20);
+  EXPECT_EQ(AppSettings::ByteCount("absent", 7), 7u);
+  for (const auto& [text, bytes] :
+       {std::pair("0", 0ull), std::pair("3KiB", 3ull << 10), std::pair("1GiB", 1ull << 30)}) {
+    AppSettings::Override("given", text);
+    EXPECT_EQ(AppSettings::ByteCount("given"), bytes) << text;
+  }
+  for (const char* text : {"64MB", "-1", "1MiBKiB", "99999999999GiB"}) {
+    AppSettings::Override("given", text);
+    EXPECT_THROW(AppSettings::ByteCount("given"), Error) << text;
+  }
+  EXPECT_THAT([] { AppSettings::ByteCount("bad"); }, testing::ThrowsMessage<Error>(testing::HasSubstr("bad")));
+}
+
 }  // namespace
 }  // namespace Runtime

@@ -260,6 +260,23 @@ TEST_F(BindingTest, FinalisersAndTheDebugLibraryCannotReachFreedOrForeignMemory)
   });
 }
 
+TEST_F(BindingTest, PastItsMemoryLimitAScriptGetsLuasOwnErrorAndTheEnvironmentGoesOn) {
+  constexpr size_t kLimit = 16 << 20;
+  lua.SetMemoryLimit(kLimit);
+  constexpr std::string_view kEndless = "local all = {} while true do all[#all + 1] = ('x'):rep(4096) .. #all end";
+  const std::string caught = fmt::format("local ok, why = pcall(function() {} end) return why", kEndless);
+  EXPECT_THAT(lua.DoString(caught), ElementsAre(Value("not enough memory")));
+  EXPECT_EQ(app.LuaError(kEndless), "not enough memory");
+  EXPECT_LE(lua.MemoryInUse(), kLimit);
+  // What the host hands over counts too.
+  EXPECT_EQ(app.LuaError("local all = {} for i = 1, 1e6 do all[i] = Host.Runtime.Vector3(i, 0, 0) end"),
+            "not enough memory");
+  ExpectTrue({"collectgarbage() return #('x'):rep(1 << 20) == 1 << 20"});
+
+  lua.SetMemoryLimit(0);
+  ExpectTrue({"local all = {} for i = 1, 5000 do all[i] = ('x'):rep(4096) .. i end return #all == 5000"});
+}
+
 TEST_F(BindingTest, ModulesComeFromOpenersAndLoaders) {
   lua.RegisterModule("cjson", Lua::OpenCjson);
   lua.AddLoader(
