@@ -53,8 +53,10 @@ void DownloadQueue::StartWaiting() {
 }
 
 void DownloadQueue::Start(int serialId) {
-  Http::Request request{.url = m_Running.at(serialId).download.url, .stallLimit = m_Timeout};
+  const Download& download = m_Running.at(serialId).download;
+  Http::Request request{.url = download.url, .stallLimit = m_Timeout, .origins = download.origins};
   try {
+    // It may do anything to the queue, this download's entry included.
     request.sink = m_Running.at(serialId).download.onStart();
   } catch (const std::exception& error) {
     return Finish(serialId, error.what());

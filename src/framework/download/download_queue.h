@@ -20,6 +20,7 @@ struct Download {
   Runtime::Callback<void(uint64_t)> onProgress;
   // Once, unless the download is removed: the bytes received, and what went wrong or empty text.
   Runtime::Callback<void(uint64_t, const std::string&)> onDone;
+  Runtime::Http::Origins origins = Runtime::Http::Origins::Any;
 };
 
 // Runs downloads a few at a time and measures their speed. The download component owns and updates it. A callback may

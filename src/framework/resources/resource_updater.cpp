@@ -48,9 +48,8 @@ class BoundedSink final : public Http::BodySink {
 void CheckOrigin(const std::string& uri) {
   const auto url = Url::Parse(uri);
   if (!url) throw Error("Update prefix uri is invalid.");
-  const bool isLoopback = url->host == "localhost" || url->host == "127.0.0.1" || url->host == "[::1]";
-  if (!url->IsSecure() && !isLoopback && !AppSettings::Bool("allowInsecureContent"))
-    throw Error("Resources must come over https, or from this device.");
+  if (!Http::IsTrustedHop(nullptr, *url) && !AppSettings::Bool("allowInsecureContent"))
+    throw Error(Http::kUntrustedOrigin);
 }
 
 std::string UriIn(std::string_view prefix, std::string_view fileName) {
@@ -109,7 +108,8 @@ void ResourceUpdater::UpdateVersionList(const std::string& prefix, Fingerprint p
     Workers::Compute([=] { return folder.ReceiveList(sink->Take(), plain, compressed); }, {this, received});
   };
   Downloads().Remove(m_ListDownloadId);
-  m_ListDownloadId = Downloads().Add({.url = uri, .onStart = onStart, .onDone = onDone});
+  m_ListDownloadId =
+      Downloads().Add({.url = uri, .onStart = onStart, .onDone = onDone, .origins = Http::Origins::Trusted});
 }
 
 // ---- The check ----
@@ -234,8 +234,11 @@ void ResourceUpdater::StartDownload(Missing& missing) {
                          error.empty() ? Succeed(missing) : Fail(missing, error);
                        }});
   };
-  missing.downloadId = Downloads().Add(
-      {.url = UriOf(bundle), .onStart = {this, onStart}, .onProgress = {this, onProgress}, .onDone = {this, onDone}});
+  missing.downloadId = Downloads().Add({.url = UriOf(bundle),
+                                        .onStart = {this, onStart},
+                                        .onProgress = {this, onProgress},
+                                        .onDone = {this, onDone},
+                                        .origins = Http::Origins::Trusted});
   SetStage(missing, Stage::Downloading);
 }
 

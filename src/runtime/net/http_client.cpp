@@ -6,8 +6,20 @@
 #include "runtime/core/threads.h"
 #include "runtime/net/http_exchange.h"
 #include "runtime/net/trust.h"
+#include "runtime/os/app_settings.h"
 
 namespace Runtime::Http {
+namespace {
+
+// Read where requests are made, on the main thread.
+bool AllowsInsecureContent() { return AppSettings::Bool("allowInsecureContent"); }
+
+Request Relaxed(Request request, bool allowsInsecureContent) {
+  if (allowsInsecureContent) request.origins = Origins::Any;
+  return request;
+}
+
+}  // namespace
 
 struct Transfer::State {
   ~State() {
@@ -33,7 +45,8 @@ Transfer::Transfer(Request request, Callback<void(Response)> onDone) : m_State(s
       if (const auto state = weak.lock()) state->Deliver(std::move(response));
     });
   };
-  m_State->exchange = Exchange::Start(std::move(request), TrustedCertificate(), deliver);
+  m_State->exchange =
+      Exchange::Start(Relaxed(std::move(request), AllowsInsecureContent()), TrustedCertificate(), deliver);
 }
 
 void Transfer::SetPaused(bool paused) {
@@ -53,7 +66,8 @@ float Transfer::Progress() const {
   return expected == 0 ? 0 : std::min(1.0f, static_cast<float>(ReceivedBytes()) / static_cast<float>(expected));
 }
 
-BlockingClient::BlockingClient() : m_TrustedCertificate(TrustedCertificate()) {}
+BlockingClient::BlockingClient()
+    : m_TrustedCertificate(TrustedCertificate()), m_AllowsInsecureContent(AllowsInsecureContent()) {}
 
 Response BlockingClient::Send(Request request) {
   const auto reply = std::make_shared<std::promise<Response>>();
@@ -61,7 +75,7 @@ Response BlockingClient::Send(Request request) {
 
   std::unique_lock lock(m_Mutex);
   if (m_Aborted) return {.error = Exchange::kCancelled};
-  const auto exchange = Exchange::Start(std::move(request), m_TrustedCertificate,
+  const auto exchange = Exchange::Start(Relaxed(std::move(request), m_AllowsInsecureContent), m_TrustedCertificate,
                                         [reply](Response response) { reply->set_value(std::move(response)); });
   m_Waiting.push_back(exchange);
   lock.unlock();

@@ -30,6 +30,22 @@ T Info(CURL* handle, CURLINFO which) {
   return value;
 }
 
+// A reference in a Location field, made absolute. Empty when it cannot be.
+std::string Resolve(const char* base, std::string_view reference) {
+  CURLU* url = curl_url();
+  const ScopeExit release([&] { curl_url_cleanup(url); });
+  char* resolved = nullptr;
+  constexpr unsigned kAnyScheme = CURLU_NON_SUPPORT_SCHEME;
+  if (!base || curl_url_set(url, CURLUPART_URL, base, kAnyScheme) != CURLUE_OK ||
+      curl_url_set(url, CURLUPART_URL, EncodeIllegalCharacters(reference).c_str(), kAnyScheme) != CURLUE_OK ||
+      curl_url_get(url, CURLUPART_URL, &resolved, 0) != CURLUE_OK) {
+    return "";
+  }
+  std::string absolute = resolved;
+  curl_free(resolved);
+  return absolute;
+}
+
 }  // namespace
 
 // The network thread. It starts with the first exchange and ends with the process.
@@ -75,7 +91,10 @@ class Exchange::Driver {
     const auto arrivals = std::exchange(m_Arrivals, {});
     lock.unlock();
     for (const auto& exchange : arrivals) {
-      exchange->Configure();
+      if (!exchange->Configure()) {
+        exchange->Conclude(CURLE_UNSUPPORTED_PROTOCOL);
+        continue;
+      }
       m_Running.emplace(exchange->m_Handle, exchange);
       curl_multi_add_handle(m_Multi, exchange->m_Handle);
     }
@@ -141,10 +160,12 @@ void Exchange::SetPaused(bool paused) {
   Immortal<Driver>().Wake();
 }
 
-void Exchange::Configure() {
+bool Exchange::Configure() {
   m_Handle = curl_easy_init();
   m_LastActivity = Clock::now();
   m_FailureDetail.resize(CURL_ERROR_SIZE);
+  m_Response.error = RefuseHop(nullptr, m_Request.url);
+  if (!m_Response.error.empty()) return false;
   const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(m_Handle, option, value); };
 
   set(CURLOPT_URL, EncodeIllegalCharacters(m_Request.url).c_str());
@@ -175,14 +196,14 @@ void Exchange::Configure() {
   set(CURLOPT_HEADERDATA, this);
   set(
       CURLOPT_HEADERFUNCTION, +[](char* data, size_t, size_t size, void* self) {
-        static_cast<Exchange*>(self)->ReceiveHeaderLine(Trim({data, size}));
-        return size;
+        return static_cast<Exchange*>(self)->ReceiveHeaderLine(Trim({data, size})) ? size : 0;
       });
   set(CURLOPT_WRITEDATA, this);
   set(
       CURLOPT_WRITEFUNCTION, +[](char* data, size_t, size_t size, void* self) {
         return static_cast<Exchange*>(self)->ReceiveBody({data, size});
       });
+  return true;
 }
 
 void Exchange::ConfigureHeaders() {
@@ -194,7 +215,8 @@ void Exchange::ConfigureHeaders() {
   curl_easy_setopt(m_Handle, CURLOPT_HTTPHEADER, m_HeaderLines);
 }
 
-void Exchange::ReceiveHeaderLine(std::string_view line) {
+// A redirect is checked before libcurl follows it, so that a host that the request may not reach is never asked.
+bool Exchange::ReceiveHeaderLine(std::string_view line) {
   m_LastActivity = Clock::now();
   if (line.starts_with("HTTP/")) {
     m_StatusLine = line;
@@ -202,7 +224,28 @@ void Exchange::ReceiveHeaderLine(std::string_view line) {
   } else if (const size_t colon = line.find(':'); colon != line.npos) {
     const std::string_view name = line.substr(0, colon), value = Trim(line.substr(colon + 1));
     if (Headers::IsValid(name, value)) m_Response.headers.Set(std::string(name), std::string(value));
+    const long status = Info<long>(m_Handle, CURLINFO_RESPONSE_CODE);
+    if (EqualsIgnoreCase(name, "Location") && status >= 300 && status < 400) {
+      const char* here = Info<const char*>(m_Handle, CURLINFO_EFFECTIVE_URL);
+      const auto from = Url::Parse(here ? here : "");
+      m_Response.error = RefuseHop(from ? &*from : nullptr, Resolve(here, value));
+      return m_Response.error.empty();
+    }
   }
+  return true;
+}
+
+std::string Exchange::RefuseHop(const Url* from, const std::string& to) const {
+  const auto target = Url::Parse(to);
+  const bool trusted = m_Request.origins == Origins::Trusted;
+  if (!target) return trusted && !to.empty() ? kUntrustedOrigin : "";
+  if (from && from->scheme == "https" && target->scheme != "https") {
+    return fmt::format("The redirect to {}:// was refused: a request that starts with TLS keeps it.", target->scheme);
+  }
+  // A file of this device is read only when the request allows it, and never by a redirect.
+  if (!trusted || IsTrustedHop(from, *target) || (!from && target->scheme == "file")) return "";
+  return from ? fmt::format("The redirect to {} was refused. {}", target->Authority(), kUntrustedOrigin)
+              : kUntrustedOrigin;
 }
 
 size_t Exchange::ReceiveBody(std::string_view piece) {

@@ -35,9 +35,12 @@ class Exchange {
 
   Exchange(Request request, std::string trustedCertificate, Completion completion);
 
-  void Configure();
+  // False when the request may not be sent at all.
+  bool Configure();
   void ConfigureHeaders();
-  void ReceiveHeaderLine(std::string_view line);
+  // Empty when the request may go to `to`: the first URL has no `from`.
+  std::string RefuseHop(const Url* from, const std::string& to) const;
+  bool ReceiveHeaderLine(std::string_view line);
   size_t ReceiveBody(std::string_view piece);
   bool UseSink(const std::function<void(BodySink&)>& use);
   void FollowPause();

@@ -20,7 +20,13 @@ auto Named(std::string_view name) {
   return [name](const Headers::Field& field) { return EqualsIgnoreCase(field.first, name); };
 }
 
+bool IsLoopback(const Url& url) { return url.host == "localhost" || url.host == "127.0.0.1" || url.host == "[::1]"; }
+
 }  // namespace
+
+bool IsTrustedHop(const Url* from, const Url& to) {
+  return to.scheme == "https" || (to.scheme == "http" && IsLoopback(to) && (!from || IsLoopback(*from)));
+}
 
 Headers::Headers(std::initializer_list<Field> fields) {
   for (const auto& [name, value] : fields) Set(name, value);

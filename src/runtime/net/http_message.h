@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/core/text.h"
+#include "runtime/net/url.h"
 
 // What is asked of an HTTP server and what comes back. Plain values, for any thread.
 namespace Runtime::Http {
@@ -44,14 +45,28 @@ class BodySink {
   virtual void Finish() {}
 };
 
+// Where the replies to a request may come from. The rule is checked on the request's URL, and on every redirect before
+// the next host is asked. Whatever the rule, a request that starts with TLS keeps it.
+enum class Origins {
+  Any,
+  // For what is run or shown as the application's own: https, or plain http from this device to this device and on
+  // between such hosts (localhost, 127.0.0.1, [::1]). The setting `allowInsecureContent` lifts the rule.
+  Trusted,
+};
+
+// Whether a request under Origins::Trusted may go on to `to`; `from` is null for its first URL, asked from this device.
+bool IsTrustedHop(const Url* from, const Url& to);
+inline constexpr char kUntrustedOrigin[] = "Resources must come over https, or from this device.";
+
 struct Request {
   std::string url;
   std::string method = "GET";
   Headers headers;
   Bytes body;
-  float timeout = 0;               // real seconds for the whole exchange; 0 for no limit
-  float stallLimit = 0;            // real seconds without a byte in either direction, pauses aside; 0 for no limit
-  bool allowFile = false;          // "file:" beside "http:" and "https:", but never as the target of a redirect
+  float timeout = 0;       // real seconds for the whole exchange; 0 for no limit
+  float stallLimit = 0;    // real seconds without a byte in either direction, pauses aside; 0 for no limit
+  bool allowFile = false;  // "file:" beside "http:" and "https:", but never as the target of a redirect
+  Origins origins = Origins::Any;
   std::shared_ptr<BodySink> sink;  // takes the place of Response::body when the status is 2xx
 };
 

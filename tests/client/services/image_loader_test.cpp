@@ -87,13 +87,20 @@ TEST_F(ImageLoaderTest, FailuresReachTheCallerAndCacheNothing) {
   const auto impatient = app.Spawn(R"({"components": [{"type": "CustomFileComponent", "m_StallLimit": 0.3}]})")
                              ->GetComponent<CustomFileComponent>();
 
+  // Pictures that the server names come over https or from this device, on every hop.
+  web.Route("/moved.png", {302, "", {{"Location", ReplaceAll(web.Url("/stall.png"), "127.0.0.1", "127.0.0.2")}}});
+
   files->LoadImageByUrl(web.Url("/gone.png"), Noting());
   files->LoadImageByUrl("ftp://127.0.0.1/x.png", Noting());
   files->LoadAsset(app.Folder() / "nothing.txt", Noting());
   impatient->LoadImageByUrl(web.Url("/stall.png"), Noting());
-  AwaitAnswers(4);
-  EXPECT_THAT(answers, testing::UnorderedElementsAre(HasSubstr("/gone.png!"), HasSubstr("ftp://127.0.0.1/x.png!"),
-                                                     HasSubstr("nothing.txt!"), HasSubstr("/stall.png!")));
+  files->LoadImageByUrl(web.Url("/moved.png"), Noting());
+  files->LoadImageByUrl("http://pictures.invalid/x.png", Noting());
+  AwaitAnswers(6);
+  EXPECT_THAT(answers, testing::UnorderedElementsAre(
+                           HasSubstr("/gone.png!"), HasSubstr("ftp://127.0.0.1/x.png!"), HasSubstr("nothing.txt!"),
+                           HasSubstr("/stall.png!"), HasSubstr("/moved.png!The redirect to 127.0.0.2"),
+                           "http://pictures.invalid/x.png!" + std::string(Http::kUntrustedOrigin)));
   EXPECT_THAT(answers, testing::Contains(HasSubstr("404")));
   files->LoadAsset(app.Folder() / "nothing.txt", {});
   app.StepUntil([&] { return app.Logged("LoadAsset failed: "); });

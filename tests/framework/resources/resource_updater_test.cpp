@@ -255,6 +255,9 @@ TEST_F(ResourceUpdaterTest, ContentComesOnlyFromATrustedPlace) {
   const std::string list = Prefix() + '/' + VersionList::FileNameOnServer(packed->plainList.hashCode);
   server->Route("/moved/*", {.status = 302, .headers = {{"Location", list}}});
   EXPECT_NE(fetchFrom(server->SecureUrl("/moved")), "") << "followed a redirect out of https";
+  // On every hop, not only the first.
+  server->Route("/cdn/*", {.status = 302, .headers = {{"Location", ReplaceAll(list, "127.0.0.1", "127.0.0.2")}}});
+  EXPECT_THAT(fetchFrom(server->Url("/cdn")), HasSubstr("The redirect to 127.0.0.2"));
 
   AppSettings::Override("allowInsecureContent", "true");
   EXPECT_EQ(fetchFrom(plain), "");

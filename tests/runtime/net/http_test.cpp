@@ -66,6 +66,29 @@ TEST_F(HttpTest, TlsNeedsATrustedChainAndTheRightName) {
   EXPECT_TRUE(impostor.Received().empty());
 }
 
+TEST_F(HttpTest, ATrustedRequestKeepsToHttpsOrThisDeviceOnEveryHop) {
+  const std::string elsewhere = ReplaceAll(backend.Url("/big"), "127.0.0.1", "127.0.0.2");
+  backend.Route("/away", {302, "", {{"Location", elsewhere}}});
+  backend.Route("/home", {302, "", {{"Location", "/big"}}});
+  const Request away{.url = backend.Url("/away"), .origins = Origins::Trusted};
+  EXPECT_EQ(Fetch(away).error,
+            fmt::format("The redirect to {} was refused. {}", Url::Parse(elsewhere)->Authority(), kUntrustedOrigin));
+  EXPECT_TRUE(Fetch({.url = backend.Url("/home"), .origins = Origins::Trusted}).body == big);
+  EXPECT_EQ(Fetch({.url = elsewhere, .origins = Origins::Trusted}).error, kUntrustedOrigin);
+  // Left to itself, a request goes on to the other host, where nobody listens.
+  EXPECT_THAT(Fetch({.url = backend.Url("/away")}).error, HasSubstr("onnect"));
+  AppSettings::Override("allowInsecureContent", "true");
+  EXPECT_THAT(Fetch(away).error, HasSubstr("onnect"));
+
+  Trust(backend);
+  backend.Route("/downgrade", {302, "", {{"Location", backend.Url("/big")}}});
+  for (const Origins origins : {Origins::Any, Origins::Trusted}) {
+    EXPECT_EQ(Fetch({.url = backend.SecureUrl("/downgrade"), .origins = origins}).error,
+              "The redirect to http:// was refused: a request that starts with TLS keeps it.");
+  }
+  EXPECT_EQ(backend.Received("/big").size(), 1u);
+}
+
 TEST_F(HttpTest, FilesAreReadOnlyWhenAskedForAndNeverByRedirect) {
   const std::string file = "file:///" ZUVI_SOURCE_DIR "/CMakeLists.txt";
   backend.Route("/hop", {302, "", {{"Location", file}}});

@@ -21,8 +21,11 @@ void Store(const std::string& targetPath, std::string_view bytes) {
   ReplaceFile(targetPath, bytes);
 }
 
+// A bundle holds scripts, so it comes over https or from this device, whatever redirects the server answers.
+void KeepToTrustedOrigins(HttpRequest& request) { request.Request.origins = Http::Origins::Trusted; }
+
 Task<Handle<AssetBundle>> DownloadAndLoad(Downloader job) {
-  HttpUtil::Outcome outcome = co_await HttpUtil::HttpGetAsync(job.assetBundlePath);
+  HttpUtil::Outcome outcome = co_await HttpUtil::HttpGetAsync(job.assetBundlePath, &KeepToTrustedOrigins);
   if (outcome.errorCode != HttpResultCode::Success) {
     LogFailure(outcome.errorCode, outcome.error);
     co_return nullptr;
@@ -48,6 +51,7 @@ void Downloader::StartDownload(Callback<void(Code)> callback) const {
   };
   const auto request = HttpUtil::HttpGet(assetBundlePath, onOutcome);
   request->Request.timeout = RequestTimeout;
+  KeepToTrustedOrigins(*request);
   request->Send();
 }
 

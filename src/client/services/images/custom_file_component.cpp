@@ -118,7 +118,7 @@ void CustomFileComponent::ProcessTasks() {
 }
 
 // "file:" only for a local path: a URL from a server or a script must be http or https, or a file URL it names
-// itself.
+// itself. What is shown as the game's own keeps, on every hop, to https or this device.
 void CustomFileComponent::StartTask(const TaskPtr& task) {
   const std::string uri = task->IsDirectUrl ? task->FilePath : ToFileUri(task->FilePath);
   const bool isFile = ToLowerAscii(uri).starts_with("file:");
@@ -126,8 +126,9 @@ void CustomFileComponent::StartTask(const TaskPtr& task) {
     if (const auto running = weak.lock()) running->Result = std::move(response);
   };
   task->StartTime = Time::Now();
-  task->Request.emplace(Http::Request{.url = uri, .stallLimit = m_StallLimit, .allowFile = isFile},
-                        Callback<void(Http::Response)>(std::weak_ptr(task), onDone));
+  task->Request.emplace(
+      Http::Request{.url = uri, .stallLimit = m_StallLimit, .allowFile = isFile, .origins = Http::Origins::Trusted},
+      Callback<void(Http::Response)>(std::weak_ptr(task), onDone));
 }
 
 // A backslash is a character of a file's name here, not a separator, so it is escaped like any other.
