@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "runtime/core/console.h"
+#include "runtime/core/text.h"
 #include "runtime/os/app_settings.h"
 
 namespace Runtime {
@@ -26,6 +27,10 @@ bool OpenUrl(const std::string& url) {
   // The warnings leave the URL out: one for signing in carries secrets.
   if (!IsAbsoluteUrl(url)) {
     Console::Warning("Cannot open a URL that has no scheme, or has control characters.");
+    return false;
+  }
+  if (const std::string scheme = ToLowerAscii(url.substr(0, url.find(':'))); scheme != "http" && scheme != "https") {
+    Console::Warning(fmt::format("Only web addresses are opened, and a '{}:' URL is none.", scheme));
     return false;
   }
   std::string opener = AppSettings::Text("urlOpener", "xdg-open");

@@ -143,29 +143,38 @@ TEST_F(VersionCheckTest, TheRepliesOfOtherRequestsAreNotTakenForTheVersion) {
   StepUntilProcedure("UpdateResources");
 }
 
-TEST_F(VersionCheckTest, TheStoreButtonOfAForcedUpdateOpensTheAndroidStore) {
+// The server's store link, and whether it reaches the opener: only a web address does.
+class StoreLinkTest : public StartUpRoadTest, public testing::WithParamInterface<std::pair<std::string, bool>> {};
+
+TEST_P(StoreLinkTest, TheStoreButtonOfAForcedUpdateOpensTheAndroidStoresWebAddressOnly) {
+  const auto [link, opened] = GetParam();
   const TempFolder opener;
   opener.Write("open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.got\"");
   std::filesystem::permissions(opener / "open", std::filesystem::perms::owner_all);
   settings["urlOpener"] = (opener / "open").string();
   Publish();
-  EditVersion([](Json& version) {
+  EditVersion([&](Json& version) {
     version["forceUpdate"] = true;
-    version["androidStoreUrl"] = "https://store.test/android";
+    version["androidStoreUrl"] = link;
     version["iosStoreUrl"] = "https://store.test/ios";
   });
   Launch();
   app->StepUntil([&] { return !DialogText().empty(); });
   PressDialog(3);
   EXPECT_EQ(DialogText(), "");
+  EXPECT_EQ(Logged("Only web addresses are opened"), !opened);
   // The opener is a process of its own.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!std::filesystem::exists(opener / "open.got") && std::chrono::steady_clock::now() < deadline)
+  while (opened && !std::filesystem::exists(opener / "open.got") && std::chrono::steady_clock::now() < deadline)
     std::this_thread::yield();
-  EXPECT_EQ(ReadFile(opener / "open.got"), "https://store.test/android");
+  EXPECT_EQ(ReadFileIfPresent(opener / "open.got"), opened ? std::optional(link) : std::nullopt);
   app->StepSeconds(1);
   EXPECT_EQ(Procedure(), "CheckVersion");
 }
+
+INSTANTIATE_TEST_SUITE_P(Links, StoreLinkTest,
+                         testing::Values(std::pair("https://store.test/android", true),
+                                         std::pair("file:///etc/passwd", false)));
 
 }  // namespace
 }  // namespace Testing

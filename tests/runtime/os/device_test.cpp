@@ -38,12 +38,15 @@ TEST(DeviceTest, AUrlReachesTheOpenerAsOneArgumentAndAnythingElseDoesNot) {
   folder.Write("opener", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.got\"");
   std::filesystem::permissions(folder / "opener", std::filesystem::perms::owner_all);
   AppSettings::Override("urlOpener", folder / "opener");
-  for (const char* refused : {"", "--help", "/etc/passwd", "https://a/\nb"}) EXPECT_FALSE(OpenUrl(refused));
+  for (const char* refused :
+       {"", "--help", "/etc/passwd", "https://a/\nb", "file:///etc/passwd", "javascript:x()", "intent://a#Intent;end"})
+    EXPECT_FALSE(OpenUrl(refused)) << refused;
 
-  ASSERT_TRUE(OpenUrl("https://example.test/?a=$(id) b;c"));
+  EXPECT_FALSE(exists(folder / "opener.got"));
+  ASSERT_TRUE(OpenUrl("HTTPS://example.test/?a=$(id) b;c"));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!exists(folder / "opener.got") && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-  EXPECT_EQ(ReadFile(folder / "opener.got"), "https://example.test/?a=$(id) b;c|");
+  EXPECT_EQ(ReadFile(folder / "opener.got"), "HTTPS://example.test/?a=$(id) b;c|");
 
   AppSettings::Override("urlOpener", folder / "missing");
   EXPECT_FALSE(OpenUrl("https://example.test/"));
