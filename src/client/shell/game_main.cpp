@@ -8,6 +8,7 @@
 #include "client/shell/procedures/procedure_battle.h"
 #include "client/ui/framework/forms/mask_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/world/map/map_loader.h"
 #include "framework/base/entry.h"
 #include "framework/procedures/procedure_component.h"
 #include "runtime/reflect/reflect.h"
@@ -37,6 +38,8 @@ void GameMain::Restart() {
   ZuviUIManager::ClearAll();
   Engine::Sound::OnRestart();
   Engine::CameraManager::Instance()->ClearAll();
+  MapLoader::Instance()->OnRestart();
+  MapManager::Instance()->OnRestart();
   if (Builtin) Builtin->CloseUpdateGroupUI();
   LoadingManager::OnRestart();
   Framework::Entry::Shutdown(Framework::ShutdownType::Restart);

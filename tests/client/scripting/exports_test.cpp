@@ -21,6 +21,7 @@ constexpr char kWalk[] = R"(
   check("GamePlay", [[LoadingType EventId AnimatorController BattleCamera BattleSlot BuiltinDataComponent CommonEventArgs ConnectGatewayCompleteEventArgs Constants CoroutineComponent CSPacket CustomDataTableComponent ZuviUIManager EntityExt EventExt GameEnums GameMain GlobalDataComponent GridRenderer HttpHeaders LoadingManager LogComponent LuaBehaviour LuaLog LuaUIForm MapConfig MapEntity MapLoader MapManager MapSkinConfig MapSkinSurfaceTile MapSkinTerrainTile MapSkinTilePos MapSkinWallTile MapZoneSkins MapZoneSkin MaskManager MessageProcessComponent FabletComponent PreloadResourceComponent RedDotComponent ServerResponseEventArgs SpineAnimPlayer TcpComponent TileBottom TileUp TileWall TimeComponent UIChapterSize UIChapter_item UIDialog UITapTip UITextManager WaitingComponent]])
   -- What a Part hands to a script, or has a script construct, though the lists leave it out.
   check("GamePlay", "HeartBeatState UIDialog.DialogOptions UIDialog.DialogType ProcedureMain ProcedureType LuaEvent LoadingStage")
+  check("GamePlay", "MapFloorSkinRuntime GridDisplayMode WallDirection SurfaceMaterialType TileLayer")
   check("Engine", "UIFormBase MaskAction MaskManager LuaUIForm TouchManager TouchEventArgs TouchPoint LinkClickData")
   check("GamePlay", "LogServerInfo")
   check("Com", "Pb.Gen.Common.PBRequest Pb.Gen.Common.PBResponse")
@@ -70,21 +71,8 @@ GamePlay.AnimatorController
 GamePlay.BattleCamera
 GamePlay.BattleSlot
 GamePlay.LuaUIForm
-GamePlay.MapEntity
-GamePlay.MapLoader
-GamePlay.MapManager
-GamePlay.MapSkinConfig
-GamePlay.MapSkinSurfaceTile
-GamePlay.MapSkinTerrainTile
-GamePlay.MapSkinTilePos
-GamePlay.MapSkinWallTile
-GamePlay.MapZoneSkins
-GamePlay.MapZoneSkin
 GamePlay.MaskManager
 GamePlay.SpineAnimPlayer
-GamePlay.TileBottom
-GamePlay.TileUp
-GamePlay.TileWall
 GamePlay.UIChapterSize
 GamePlay.UIChapter_item
 GamePlay.UITapTip
