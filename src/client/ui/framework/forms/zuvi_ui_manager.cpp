@@ -27,7 +27,16 @@ Handle<EventComponent> Events() {
   return GameMain::Event ? GameMain::Event.Get() : Framework::Entry::GetComponent<EventComponent>();
 }
 
-// The procedures are known by their class names, so that the form manager does not depend on the start-up road.
+// The procedures are known by their class names, so that the form manager does not depend on the start-up road. The
+// first that the current procedure is gives its type.
+constexpr std::pair<std::string_view, ProcedureType> kProcedureTypes[] = {
+    {"ProcedureBattle", ProcedureType::Battle},
+    {"ProcedureMain", ProcedureType::Main},
+    {"ProcedureBattleLoading", ProcedureType::BattleLoading},
+    {"ProcedureLaunch", ProcedureType::Launch},
+    {"ProcedureLogin", ProcedureType::Login},
+};
+
 bool IsA(const Object& procedure, std::string_view className) {
   return std::ranges::any_of(TypeOf(procedure).ancestors,
                              [className](const Type::Ancestor& base) { return base.type->ShortName() == className; });
@@ -271,11 +280,9 @@ ProcedureType ZuviUIManager::GetProcedureType() const {
     return ProcedureType::System;
   }
   if (!current) return ProcedureType::System;
-  if (IsA(*current, "ProcedureBattle")) return ProcedureType::Battle;
-  if (IsA(*current, "ProcedureMain")) return ProcedureType::Main;
-  if (IsA(*current, "ProcedureBattleLoading")) return ProcedureType::BattleLoading;
-  if (IsA(*current, "ProcedureLaunch")) return ProcedureType::Launch;
-  if (IsA(*current, "ProcedureLogin")) return ProcedureType::Login;
+  for (const auto& [className, type] : kProcedureTypes) {
+    if (IsA(*current, className)) return type;
+  }
   return ProcedureType::System;
 }
 
@@ -382,6 +389,21 @@ void AppendTo(const Lua::Table& results, const std::vector<Item>& items) {
   for (const Item& item : items) results.Set(++next, item);
 }
 
+// What scripts call for an out-parameter overload, which fills their table.
+template <class Item, void (ZuviUIManager::*fill)(std::vector<Item>&) const>
+void Filled(const ZuviUIManager& self, const Lua::Table& results) {
+  std::vector<Item> items;
+  (self.*fill)(items);
+  AppendTo(results, items);
+}
+
+template <class Item, class Key, void (ZuviUIManager::*fill)(Key, std::vector<Item>&) const>
+void FilledFor(const ZuviUIManager& self, Key key, const Lua::Table& results) {
+  std::vector<Item> items;
+  (self.*fill)(key, items);
+  AppendTo(results, items);
+}
+
 }  // namespace
 
 REFLECT(ZuviUIData, type) {
@@ -401,8 +423,6 @@ REFLECT(ZuviUIManager, type) {
   using Stack = Self::Stack;
   type.Static("Instance", &Self::Instance);
   type.Static("ClearAll", &Self::ClearAll);
-  // Scripts also ask the manager itself, through GameMain.UI.
-  type.Method("ClearAll", [](const Self&) { Self::ClearAll(); });
   type.Constant("DefaultPriority", Self::DefaultPriority);
   type.Method("SetMainScene", &Self::SetMainScene);
   type.Method("SetShowLoading", &Self::SetShowLoading);
@@ -418,37 +438,25 @@ REFLECT(ZuviUIManager, type) {
   type.Method("CloseUIForm", Overloaded<Form, const Value&>(&Self::CloseUIForm), Defaults(nullptr));
   type.Method("CloseUIFormIfOpen", &Self::CloseUIFormIfOpen, Defaults(nullptr));
   type.Method("CloseAllLoadedUIForms", Overloaded<ProcedureType, bool>(&Self::CloseAllLoadedUIForms), Defaults(true));
-  type.Method("CloseAllLoadedUIForms", Overloaded<const Value&>(&Self::CloseAllLoadedUIForms), Defaults(nullptr));
   type.Method("CloseNowProcedureAllLoadedUIForms", &Self::CloseNowProcedureAllLoadedUIForms, Defaults(true));
-  type.Method("CloseAllLoadingUIForms", &Self::CloseAllLoadingUIForms);
 
   type.Method("PopUIFormData", &Self::PopUIFormData);
   type.Method("PopMainPage", &Self::PopMainPage);
   type.Method("PopToMainPage", &Self::PopToMainPage);
   type.Method("PopToUIForm", &Self::PopToUIForm, Defaults(nullptr));
   type.Method("OpenToUIForm", &Self::OpenToUIForm, Defaults(nullptr));
-  type.Method(
-      "ShowMainPage",
-      [](Self& self, const Stack& stack, bool changedMark) {
-        // A script holds a copy: the stack that it was read from is the one to walk.
-        Stack* own = stack.empty() ? nullptr : self.FindStack(stack.front().Type);
-        Stack copy = stack;
-        self.ShowMainPage(own ? *own : copy, changedMark);
-      },
-      Defaults(false));
   type.Method("SaveUserData", &Self::SaveUserData);
 
   type.Method("GetProcedureType", Overloaded<>(&Self::GetProcedureType));
   type.Method("GetProcedureType", Overloaded<int>(&Self::GetProcedureType));
   type.Static("IsProcedureTypeSystem", &Self::IsProcedureTypeSystem);
-  type.Method("IsProcedureTypeSystem",
-              [](const Self&, std::string_view groupName) { return Self::IsProcedureTypeSystem(groupName); });
   type.Method("IsProcedureTypeBattle", &Self::IsProcedureTypeBattle);
   type.Method("IsAlreadyOpenUI", &Self::IsAlreadyOpenUI);
   type.Method("TryGetProcedureStack", &Self::TryGetProcedureStack);
   type.Method("HasUIForm", Overloaded<int>(&Self::HasUIForm));
-  type.Method("HasUIForm", Overloaded<std::string_view>(&Self::HasUIForm));
+  type.Field("m_UIMainCount", &Self::m_UIMainCount);
 
+  // The framework's own.
   type.Property("Root", &Self::Root);
   type.Property("ZuviUI", &Self::ZuviUI, &Self::SetZuviUI);
   type.Property("UIGroupCount", &Self::UIGroupCount);
@@ -458,32 +466,43 @@ REFLECT(ZuviUIManager, type) {
   type.Property("InstanceCapacity", &Self::InstanceCapacity, &Self::SetInstanceCapacity);
   type.Property("InstanceExpireTime", &Self::InstanceExpireTime, &Self::SetInstanceExpireTime);
   type.Property("InstancePriority", &Self::InstancePriority, &Self::SetInstancePriority);
-  type.Field("m_UIMainCount", &Self::m_UIMainCount);
   type.Method("HasUIGroup", &Self::HasUIGroup);
   type.Method("GetUIGroup", &Self::GetUIGroup);
   type.Method("GetAllUIGroups", Overloaded<>(&Self::GetAllUIGroups));
-  type.Method("GetAllUIGroups",
-              [](const Self& self, const Lua::Table& results) { AppendTo(results, self.GetAllUIGroups()); });
   type.Method("AddUIGroup", &Self::AddUIGroup, Defaults(0));
+  type.Method("HasUIForm", Overloaded<std::string_view>(&Self::HasUIForm));
   type.Method("GetUIForm", Overloaded<int>(&Self::GetUIForm));
   type.Method("GetUIForm", Overloaded<std::string_view>(&Self::GetUIForm));
   type.Method("GetUIForms", Overloaded<std::string_view>(&Self::GetUIForms));
-  type.Method("GetUIForms", [](const Self& self, std::string_view asset, const Lua::Table& results) {
-    AppendTo(results, self.GetUIForms(asset));
-  });
   type.Method("GetAllLoadedUIForms", Overloaded<>(&Self::GetAllLoadedUIForms));
-  type.Method("GetAllLoadedUIForms",
-              [](const Self& self, const Lua::Table& results) { AppendTo(results, self.GetAllLoadedUIForms()); });
   type.Method("GetAllLoadingUIFormSerialIds", Overloaded<>(&Self::GetAllLoadingUIFormSerialIds));
-  type.Method("GetAllLoadingUIFormSerialIds", [](const Self& self, const Lua::Table& results) {
-    AppendTo(results, self.GetAllLoadingUIFormSerialIds());
-  });
   type.Method("IsLoadingUIForm", Overloaded<int>(&Self::IsLoadingUIForm));
   type.Method("IsLoadingUIForm", Overloaded<std::string_view>(&Self::IsLoadingUIForm));
   type.Method("IsValidUIForm", &Self::IsValidUIForm);
+  type.Method("CloseAllLoadedUIForms", Overloaded<const Value&>(&Self::CloseAllLoadedUIForms), Defaults(nullptr));
+  type.Method("CloseAllLoadingUIForms", &Self::CloseAllLoadingUIForms);
   type.Method("RefocusUIForm", &Self::RefocusUIForm, Defaults(nullptr));
   type.Method("SetUIFormInstanceLocked", &Self::SetUIFormInstanceLocked);
   type.Method("SetUIFormInstancePriority", &Self::SetUIFormInstancePriority);
+
+  // What only scripts have. They also reach the statics through the manager, which GameMain.UI holds; their lists
+  // are tables, which the out-parameter overloads fill; and they walk a copy of a stack.
+  type.Method("ClearAll", [](const Self&) { Self::ClearAll(); });
+  type.Method("IsProcedureTypeSystem",
+              [](const Self&, std::string_view groupName) { return Self::IsProcedureTypeSystem(groupName); });
+  type.Method("GetAllUIGroups", &Filled<Handle<Framework::UIGroup>, &Self::GetAllUIGroups>);
+  type.Method("GetUIForms", &FilledFor<Form, std::string_view, &Self::GetUIForms>);
+  type.Method("GetAllLoadedUIForms", &Filled<Form, &Self::GetAllLoadedUIForms>);
+  type.Method("GetAllLoadingUIFormSerialIds", &Filled<int, &Self::GetAllLoadingUIFormSerialIds>);
+  type.Method(
+      "ShowMainPage",
+      [](Self& self, const Stack& stack, bool changedMark) {
+        // A script holds a copy: the stack that it was read from is the one to walk.
+        Stack* own = stack.empty() ? nullptr : self.FindStack(stack.front().Type);
+        Stack copy = stack;
+        self.ShowMainPage(own ? *own : copy, changedMark);
+      },
+      Defaults(false));
 }
 
 }  // namespace GamePlay

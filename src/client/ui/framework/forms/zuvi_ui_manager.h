@@ -43,7 +43,12 @@ class ZuviUIManager final : public Runtime::Object {
   // Open forms stay as they are.
   static void ClearAll();
 
+  // ---- What the manager adds: a stack of records for each procedure ----
+
   // Each answers the serial id. The framework's errors for a bad asset name or group reach the caller.
+  //
+  // `hiddenMainScene`, like SetShowMainScene, is accepted for the scripts that pass it and does nothing: no form hides
+  // the main scene.
   int OpenUIForm(const std::string& asset, const std::string& group, Value userData = {}, bool hiddenMainScene = false);
   int OpenUIForm(const std::string& asset, const std::string& group, int priority, Value userData = {},
                  bool hiddenMainScene = false);
@@ -51,6 +56,7 @@ class ZuviUIManager final : public Runtime::Object {
                  bool hiddenMainScene = false);
   int OpenUIForm(const std::string& asset, const std::string& group, int priority, bool pauseCoveredUIForm,
                  Value userData = {}, bool hiddenMainScene = false);
+  void SetShowMainScene(bool) {}
 
   // With the stack discipline: the record goes, and in the Main procedure the page below comes back.
   void CloseUIForm(int serialId, const Value& userData = {});
@@ -81,11 +87,12 @@ class ZuviUIManager final : public Runtime::Object {
   void SetShowLoading(bool showLoading) { m_ShowLoading = showLoading; }
   bool ShowLoading() const { return m_ShowLoading; }
   void SetMainScene(Runtime::Handle<Runtime::Object> scene) { m_mainSceneObj = scene; }
-  void SetShowMainScene(bool) {}
   int UIMainCount() const { return m_UIMainCount; }
   void SetUIMainCount(int count) { m_UIMainCount = count; }
+  int CurrentMainFormId() const { return m_uiFormID; }
 
-  // The framework's UI component, with nothing added.
+  // ---- The framework's UI component, with nothing added ----
+
   Runtime::Handle<Framework::UIComponent> ZuviUI() const { return m_ZuviUI; }
   void SetZuviUI(Runtime::Handle<Framework::UIComponent> component) { m_ZuviUI = component; }
   Runtime::Handle<Runtime::Transform> Root() const { return m_ZuviUI->InstanceRoot(); }
@@ -121,8 +128,6 @@ class ZuviUIManager final : public Runtime::Object {
   void SetInstanceExpireTime(float seconds) const;
   int InstancePriority() const { return PoolSettings().priority; }
   void SetInstancePriority(int priority) const;
-
-  int CurrentMainFormId() const { return m_uiFormID; }
 
  private:
   REFLECTED(ZuviUIManager);
