@@ -39,14 +39,13 @@ struct ListGeometry {
   float Tail(const Item& item) const {
     return vertical ? (reverse ? item.Top() : -item.Bottom()) : (reverse ? -item.Left() : item.Right());
   }
-  // What the two edges of the items read while there are none, and the padding before the first.
+  // What the two edges of the items read while there are none.
   float EmptyHead(const Runtime::RectOffset& pad) const {
     return vertical ? (reverse ? pad.bottom : pad.top) : (reverse ? pad.right : pad.left);
   }
   float EmptyTail(const Runtime::RectOffset& pad) const {
     return vertical ? (reverse ? pad.top : pad.bottom) : (reverse ? pad.left : pad.right);
   }
-  float LeadPadding(const Runtime::RectOffset& pad) const { return EmptyHead(pad); }
 
   // The window of the list that the view shows, widened by `margin`: `position` and `size` are the content's anchored
   // position and size, `view` the list's own size.

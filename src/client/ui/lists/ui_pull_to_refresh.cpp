@@ -35,6 +35,8 @@ void UIPullToRefresh::OnDestroy() {
 }
 
 void UIPullToRefresh::Initialize(ScrollDirection scrollDirection, bool scrollReverse) {
+  // The list may arm it before it has woken.
+  if (!m_ScrollRect) m_ScrollRect = GetComponent<ScrollRect>();
   if (!m_ScrollRect) return Log::Warning("PullToRefresh.Initialize: the scroll rect is missing; set it first.");
   if (!m_ScrollRect->Content()) return Log::Error("PullToRefresh.Initialize: the scroll rect has no content.");
   m_ScrollRectContent = m_ScrollRect->Content();

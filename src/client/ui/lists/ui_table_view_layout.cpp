@@ -337,8 +337,9 @@ void UITableView::Fill() {
     if (!(next.cellsTail > edges.cellsTail)) break;
     edges = next;
   }
-  const float lead = ListGeometry(m_ScrollDirection, m_ScrollReverse).LeadPadding(m_ContentPadding);
-  for (Edges edges = MeasureEdges(); m_Groups.front().DataIndex() > 0 && edges.cellsHead > edges.activeHead + lead;) {
+  // Before a head that is not the first group lies the gap between two groups, not the padding at the start.
+  for (Edges edges = MeasureEdges();
+       m_Groups.front().DataIndex() > 0 && edges.cellsHead > edges.activeHead + spacing;) {
     // A group that still shows at the tail stays there.
     if (m_Groups.size() >= 2 && LastGroupIsOutside(edges)) {
       MoveLastToFront();

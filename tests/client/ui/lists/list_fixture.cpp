@@ -48,7 +48,7 @@ std::string ListTest::ListJson(std::string_view list, const Shape& shape) const 
         "children": [
           {{"name": "Content", "rect": {{"m_Pivot": [0, 1]}},
             "children": [
-              {{"name": "Cell", "rect": {{"m_AnchorMin": {}, "m_AnchorMax": {}, "m_SizeDelta": [{}, {}]}},
+              {{"name": "Cell", "active": {}, "rect": {{"m_AnchorMin": {}, "m_AnchorMax": {}, "m_SizeDelta": [{}, {}]}},
                 "components": [
                   {{"type": "UIWidgetBinder", "WidgetDatas": [{{"Name": "txtIndex", "WidgetType": "Text",
                                                                "WidgetObject": {{"ref": "Label"}}}}]}},
@@ -61,7 +61,7 @@ std::string ListTest::ListJson(std::string_view list, const Shape& shape) const 
       shape.reverse,
       list == "UITableView" ? fmt::format("[{}, {}]", shape.spacing.x, shape.spacing.y)
                             : fmt::format("{}", vertical ? shape.spacing.y : shape.spacing.x),
-      shape.padding, shape.settings, anchor, anchor, shape.cell.x, shape.cell.y);
+      shape.padding, shape.settings, list == "UITableView", anchor, anchor, shape.cell.x, shape.cell.y);
 }
 
 Handle<Engine::UITableView> ListTest::MakeTable(const Shape& shape) {

@@ -15,10 +15,17 @@ namespace Testing {
 // The Lua host on a screen of 750 x 1496 with a touchable overlay canvas. List cells are Lua panels whose chunk writes
 // the data index that the list asks for into the cell's label. No error may be left on the console at the end.
 class ListTest : public testing::Test {
- protected:
+ public:
   template <class T>
   using Handle = Runtime::Handle<T>;
 
+  // What the label of a cell shows.
+  static std::string Label(const Handle<Engine::UIScrollCell>& cell);
+  // The data indexes of the active cells that lie at least partly inside the list's viewport, in order.
+  static std::vector<int> Shown(const Handle<Runtime::Component>& list);
+  static Runtime::Rect WorldRect(const Runtime::RectTransform& rect);
+
+ protected:
   struct Shape {
     Runtime::Vector2 view{600, 400};
     Runtime::Vector2 cell{100, 100};
@@ -40,12 +47,6 @@ class ListTest : public testing::Test {
   Runtime::Lua::Environment& Lua() const { return *host.lua->GetLuaEnv(); }
   // Binds the table to the global `list` and fills its cells through the panels.
   void Fill(const Handle<Runtime::Component>& list) const;
-
-  // What the label of a cell shows.
-  static std::string Label(const Handle<Engine::UIScrollCell>& cell);
-  // The data indexes of the active cells that lie at least partly inside the list's viewport, in order.
-  static std::vector<int> Shown(const Handle<Runtime::Component>& list);
-  static Runtime::Rect WorldRect(const Runtime::RectTransform& rect);
 
   LuaHost host;
   Handle<Runtime::EventSystem> events;
