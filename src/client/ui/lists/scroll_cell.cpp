@@ -15,6 +15,14 @@ void LogScriptError(std::string_view list, std::string_view name, std::string_vi
   Framework::Log::Error("[{}] {} error: {}", list, name, error);
 }
 
+void UIScrollCell::SetScrollable(Handle<Component> list) {
+  m_Scrollable = list;
+  IUIScrollable* owner = dynamic_cast<IUIScrollable*>(list.Get());
+  m_Fill = owner ? ScrollableViewUpdater(
+                       list, [owner](int index, Handle<UIScrollCell> cell) { owner->UpdateContent(index, cell); })
+                 : nullptr;
+}
+
 Handle<CanvasGroup> UIScrollCell::GetCanvasGroup() {
   if (!std::exchange(m_CanvasGroupTried, true)) m_CanvasGroup = GetComponent<CanvasGroup>();
   return m_CanvasGroup;
@@ -48,9 +56,7 @@ void UIScrollCell::SetHeight(float height) const {
   m_RectTransform->SetSizeDelta({m_RectTransform->SizeDelta().x, height});
 }
 
-void UILuaScrollCell::UpdateContent(const std::shared_ptr<UIScrollData>&) {
-  if (IUIScrollable* list = Scrollable()) list->UpdateContent(DataIndex(), this);
-}
+void UILuaScrollCell::UpdateContent(const std::shared_ptr<UIScrollData>&) { AskToFill(DataIndex()); }
 
 Lua::Table UILuaScrollCell::GetTable() {
   if (!m_Template) m_Template = GetComponent<UIPanel>();

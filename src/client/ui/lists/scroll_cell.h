@@ -73,7 +73,7 @@ class UIScrollCell : public Runtime::Widget {
 
   // Looked for once: a canvas group added later is not seen.
   Runtime::Handle<Runtime::CanvasGroup> GetCanvasGroup();
-  void SetScrollable(Runtime::Handle<Runtime::Component> list) { m_Scrollable = list; }
+  void SetScrollable(Runtime::Handle<Runtime::Component> list);
   // Lets the active horizontal strips on it and below it hand the drags that are not theirs to that object's scroll
   // rect.
   void UpdateScrollRect(Runtime::Handle<Runtime::GameObject> view) const;
@@ -109,8 +109,8 @@ class UIScrollCell : public Runtime::Widget {
  protected:
   void Awake() override { m_RectTransform = GetRectTransform(); }
 
-  // The owner list, which fills the cell.
-  IUIScrollable* Scrollable() const { return dynamic_cast<IUIScrollable*>(m_Scrollable.Get()); }
+  // Asks the owner list to fill the cell; nothing without one, or once it is gone.
+  void AskToFill(int index) { m_Fill(index, this); }
 
  private:
   REFLECTED(UIScrollCell);
@@ -118,6 +118,8 @@ class UIScrollCell : public Runtime::Widget {
   Runtime::Handle<Runtime::RectTransform> m_RectTransform;
   int m_DataIndex = -1;
   Runtime::Handle<Runtime::Component> m_Scrollable;
+  // Its UpdateContent, found once rather than on every fill.
+  ScrollableViewUpdater m_Fill;
   Runtime::Handle<Runtime::CanvasGroup> m_CanvasGroup;
   bool m_CanvasGroupTried = false;
 };

@@ -297,7 +297,8 @@ void UIScrollView::Reuse(Vector2 change) {
 void UIScrollView::Fill() {
   if (!m_Template || !HasRoom()) return;
   if (m_Cells.empty()) CreateCell(0);
-  for (Edges edges = MeasureEdges(); !m_Cells.empty() && edges.activeTail >= edges.cellsTail + m_Spacing;) {
+  // A cell that only touches the window's end is not needed, as the reuse pass has it.
+  for (Edges edges = MeasureEdges(); !m_Cells.empty() && edges.activeTail > edges.cellsTail + m_Spacing;) {
     CreateCell(m_Cells.back() ? m_Cells.back()->DataIndex() + 1 : 0);
     const Edges next = MeasureEdges();
     if (!(next.cellsTail > edges.cellsTail)) break;

@@ -109,6 +109,8 @@ class UITableView : public Runtime::Widget,
   Runtime::Vector2 GetTargetPosition(int group) const;
   // The size of the cells of a group. A derived table may give groups sizes of their own.
   virtual Runtime::Vector2 GetCellSize(int /*index*/) const { return m_DefaultCellSize; }
+  // Whether every group has the size of the first, so that sums over the groups are products.
+  bool HasUniformGroups() const { return typeid(*this) == typeid(UITableView); }
 
   void OnBeginDrag(Runtime::PointerEventData& event) override;
   void OnEndDrag(Runtime::PointerEventData& event) override;
@@ -159,6 +161,7 @@ class UITableView : public Runtime::Widget,
   void PrependGroup(int index);
   UIScrollGroup MakeGroup(int index);
   void UpdateGroup(UIScrollGroup& group, int index) const;
+  void NotifyCellUpdated(Runtime::Handle<UIScrollCell> cell) const;
   void MoveLastToFront();
   void MoveFirstToBack();
   void RefreshGroups();
@@ -227,6 +230,8 @@ class UITableView : public Runtime::Widget,
   Runtime::Handle<Runtime::Transform> m_PoolRoot;
   std::unique_ptr<UITableViewScrollSnap> m_ScrollSnap;
   bool m_NativeData = true;
+  // Made once: a callback made for every group update would cost an allocation each time.
+  UIScrollViewEvent m_NotifyCellUpdated{this, &UITableView::NotifyCellUpdated};
   // A cell extent and spacing that leave no room to advance; reported once.
   bool m_LayoutRefused = false;
 };

@@ -74,7 +74,11 @@ void UITableView::ComputeContentSize() {
   const int count = static_cast<int>(m_ScrollData->size());
   m_GroupCount = perGroup > 0 ? (count + perGroup - 1) / perGroup : 0;
   float extent = 0;
-  for (int g = 0; g < m_GroupCount; ++g) extent += (g > 0 ? AxisSpacing() : 0) + AxisSize(g);
+  if (HasUniformGroups()) {
+    extent = m_GroupCount > 0 ? m_GroupCount * AxisSize(0) + (m_GroupCount - 1) * AxisSpacing() : 0;
+  } else {
+    for (int g = 0; g < m_GroupCount; ++g) extent += (g > 0 ? AxisSpacing() : 0) + AxisSize(g);
+  }
   const RectOffset& pad = m_ContentPadding;
   const Vector2 own = m_RectTransform->Size();
   const auto content = m_ScrollRect->Content();
@@ -116,6 +120,7 @@ float UITableView::AlignmentOffset() const {
 }
 
 float UITableView::GetScrollOffset(int group) const {
+  if (HasUniformGroups()) return group > 0 ? group * (AxisSpacing() + AxisSize(0)) : 0;
   float offset = 0;
   for (int i = 0; i < group; ++i) offset += AxisSpacing() + AxisSize(i);
   return offset;
@@ -215,14 +220,16 @@ void UITableView::PrependGroup(int index) {
   m_Groups.push_front(std::move(group));
 }
 
+void UITableView::NotifyCellUpdated(Handle<UIScrollCell> cell) const {
+  CallScript("UITableView", "OnCellUpdated", OnCellUpdated, cell);
+}
+
 void UITableView::UpdateGroup(UIScrollGroup& group, int index) const {
   group.SetDataIndex(index);
   if (index < 0 || index >= m_GroupCount) return group.Show(false);
   const float extent = AxisSize(index);
   m_ScrollDirection == ScrollDirection::Vertical ? group.SetHeight(extent) : group.SetWidth(extent);
-  group.UpdateContent(*m_ScrollData, index, {this, [this](Handle<UIScrollCell> cell) {
-                                               CallScript("UITableView", "OnCellUpdated", OnCellUpdated, cell);
-                                             }});
+  group.UpdateContent(*m_ScrollData, index, m_NotifyCellUpdated);
   group.Show(true);
 }
 
@@ -245,10 +252,14 @@ void UITableView::MoveFirstToBack() {
 }
 
 void UITableView::RefreshGroups() {
+  // Placing along the axis zeroes the cross coordinate, which the cross placement then puts back: a group that lies in
+  // its place already is left there, which saves a reload in place two moves of every cell.
+  const ListGeometry mode(m_ScrollDirection, m_ScrollReverse);
+  const float spacing = AxisSpacing();
   const UIScrollGroup* previous = nullptr;
   for (UIScrollGroup& group : m_Groups) {
     UpdateGroup(group, previous ? previous->DataIndex() + 1 : group.DataIndex());
-    if (previous) PlaceAfter(group, *previous);
+    if (previous && mode.Head(group) != mode.Tail(*previous) + spacing) PlaceAfter(group, *previous);
     PlaceAcross(group);
     previous = &group;
   }
@@ -329,9 +340,11 @@ bool UITableView::LastGroupIsOutside(const Edges& edges) const {
 void UITableView::Fill() {
   if (CellsPerGroup() <= 0 || !m_Template) return;
   if (m_Groups.empty()) CreateGroup(0, false);
-  // Each new group must take the edge further; one whose cells are gone would not, and ends the pass.
+  // A group that only touches the window's end is not needed: the reuse pass would move it away again, and this pass
+  // make a new one in its place, one more each time. Each new group must take the edge further; one whose cells are
+  // gone would not, and ends the pass.
   const float spacing = AxisSpacing();
-  for (Edges edges = MeasureEdges(); edges.activeTail >= edges.cellsTail + spacing;) {
+  for (Edges edges = MeasureEdges(); edges.activeTail > edges.cellsTail + spacing;) {
     CreateGroup(m_Groups.back().DataIndex() + 1, false);
     const Edges next = MeasureEdges();
     if (!(next.cellsTail > edges.cellsTail)) break;

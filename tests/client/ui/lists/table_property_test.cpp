@@ -1,6 +1,7 @@
 #include <random>
 
 #include "client/ui/lists/ui_table_view.h"
+#include "runtime/core/list_pool.h"
 #include "runtime/scene/game_object.h"
 #include "runtime/toolkit/controls/scroll_rect.h"
 #include "tests/client/ui/lists/list_fixture.h"
@@ -75,6 +76,10 @@ class TablePropertyTest : public Testing::ListTest, public testing::WithParamInt
       ASSERT_EQ(Label(cell), std::to_string(d));
       live[d] = cell;
     }
+    // The table's own query agrees, whichever way the list runs.
+    auto visible = table->GetVisibleCells();
+    for (const auto& [d, cell] : live) ASSERT_TRUE(std::ranges::count(visible, cell)) << "item " << d << " not visible";
+    ListPool<Handle<UIScrollCell>>::Release(std::move(visible));
     for (int d = 0; d < count; ++d) {
       if (Overlaps(Expected(table, d), view)) ASSERT_TRUE(live.contains(d)) << "item " << d << " is blank";
     }

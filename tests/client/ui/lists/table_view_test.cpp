@@ -69,22 +69,26 @@ TEST_F(TableViewTest, TheLastRowShowsOnlyTheItemsThatExist) {
   EXPECT_EQ(visible.size(), 10u);
   ListPool<Handle<UIScrollCell>>::Release(std::move(visible));
   const auto all = table->GetAllCells();
-  EXPECT_EQ(all.size(), 15u);  // a fifth row waits below, hidden
+  EXPECT_EQ(all.size(), 12u);
 }
 
 TEST_F(TableViewTest, ScrollingOneRowMovesOneGroupAndAnOverscrollHidesTheGroupAbove) {
   const auto table = Table();
   table->Reload(100);
   host.app.Step();
-  // A group more than the view needs waits at the tail.
-  EXPECT_THAT(GroupIndexes(table), ElementsAre(0, 1, 2, 3, 4));
+  EXPECT_THAT(GroupIndexes(table), ElementsAre(0, 1, 2, 3));
   ScrollTo(table, {0, 100});
-  EXPECT_THAT(GroupIndexes(table), ElementsAre(1, 2, 3, 4, 5));
+  EXPECT_THAT(GroupIndexes(table), ElementsAre(1, 2, 3, 4));
   EXPECT_THAT(Shown(table), testing::Contains(29));
+  // Back and forth, the groups stay as many.
+  for (int round = 0; round < 3; ++round) {
+    ScrollTo(table, {0, 1200});
+    ScrollTo(table, {0, 0});
+  }
+  EXPECT_EQ(table->Groups().size(), 4u);
 
-  ScrollTo(table, {0, 0});
-  ScrollTo(table, {0, -60});
-  EXPECT_LT(table->Groups().front().DataIndex(), 0);
+  ScrollTo(table, {0, -120});
+  EXPECT_EQ(table->Groups().front().DataIndex(), -1);
   for (const auto& cell : table->Groups().front().ScrollGroup) EXPECT_FALSE(cell->GetGameObject()->IsActiveSelf());
 }
 
