@@ -12,7 +12,7 @@
 
 // The HTTP client. All exchanges share one network thread and its connections. Every TLS connection has its chain and
 // host name verified, against the system's roots and the setting `trustedCertificate`. Redirects are followed, but a
-// request that starts with TLS keeps it, and one under Origins::Trusted keeps to that rule on every hop.
+// request that has gone over TLS keeps to it, and one under Origins::Trusted keeps to that rule on every hop.
 namespace Runtime::Http {
 
 class Exchange;

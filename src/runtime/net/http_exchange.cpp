@@ -240,7 +240,8 @@ std::string Exchange::RefuseHop(const Url* from, const std::string& to) const {
   const bool trusted = m_Request.origins == Origins::Trusted;
   if (!target) return trusted && !to.empty() ? kUntrustedOrigin : "";
   if (from && from->scheme == "https" && target->scheme != "https") {
-    return fmt::format("The redirect to {}:// was refused: a request that starts with TLS keeps it.", target->scheme);
+    return fmt::format("The redirect to {}:// was refused: once a request has gone over TLS it keeps to it.",
+                       target->scheme);
   }
   // A file of this device is read only when the request allows it, and never by a redirect.
   if (!trusted || IsTrustedHop(from, *target) || (!from && target->scheme == "file")) return "";

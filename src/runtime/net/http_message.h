@@ -46,7 +46,7 @@ class BodySink {
 };
 
 // Where the replies to a request may come from. The rule is checked on the request's URL, and on every redirect before
-// the next host is asked. Whatever the rule, a request that starts with TLS keeps it.
+// the next host is asked. Whatever the rule, once a request has gone over TLS it keeps to it.
 enum class Origins {
   Any,
   // For what is run or shown as the application's own: https, or plain http from this device to this device and on

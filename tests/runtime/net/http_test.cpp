@@ -82,9 +82,13 @@ TEST_F(HttpTest, ATrustedRequestKeepsToHttpsOrThisDeviceOnEveryHop) {
 
   Trust(backend);
   backend.Route("/downgrade", {302, "", {{"Location", backend.Url("/big")}}});
+  // Each hop is judged from the one before it, not from the first.
+  backend.Route("/up", {302, "", {{"Location", backend.SecureUrl("/downgrade")}}});
   for (const Origins origins : {Origins::Any, Origins::Trusted}) {
-    EXPECT_EQ(Fetch({.url = backend.SecureUrl("/downgrade"), .origins = origins}).error,
-              "The redirect to http:// was refused: a request that starts with TLS keeps it.");
+    for (const std::string& start : {backend.SecureUrl("/downgrade"), backend.Url("/up")}) {
+      EXPECT_EQ(Fetch({.url = start, .origins = origins}).error,
+                "The redirect to http:// was refused: once a request has gone over TLS it keeps to it.");
+    }
   }
   EXPECT_EQ(backend.Received("/big").size(), 1u);
 }
