@@ -319,3 +319,4 @@ if __name__ == "__main__":
     make_common_atlases()
     make_sounds()
     make_game_spec()
+    __import__("map_art").make_map_art()
