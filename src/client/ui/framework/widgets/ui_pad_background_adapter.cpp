@@ -34,6 +34,12 @@ Vector2 DesignSize(const Graphic& graphic) {
 
 bool Near(int a, int b) { return std::abs(a - b) <= UIPadBackgroundAdapter::PixelWidthTolerance; }
 
+// The scale at which a picture that shows `shown` at scale `current` is as wide as the canvas; 0 when it shows nothing.
+float ScaleToFill(float canvas, float shown, float current) {
+  const float unscaled = shown / current;
+  return unscaled > 0 ? canvas / unscaled : 0;
+}
+
 }  // namespace
 
 void UIPadBackgroundAdapter::ResolveAspectReference() {
@@ -51,15 +57,14 @@ void UIPadBackgroundAdapter::RequestApplyWidthFill(bool forceRefresh) {
   ApplyWidthFill(forceRefresh);
 }
 
-void UIPadBackgroundAdapter::ApplyWidthFill(bool forceRefresh) {
+std::optional<UIPadBackgroundAdapter::WidthMeasure> UIPadBackgroundAdapter::MeasureWidthFill() {
   const auto scaler = CameraManager::Instance()->GetCanvasScaler();
   const auto root = scaler ? scaler->GetGameObject()->GetRectTransform() : nullptr;
-  const float canvasWidth = root ? root->GetRect().width : 0;
-  if (canvasWidth <= 0) return;
+  const float canvas = root ? root->GetRect().width : 0;
+  if (canvas <= 0) return std::nullopt;
   ResolveAspectReference();
-  if (!m_AspectReference) return;
-  const Vector2 design = DesignSize(*m_AspectReference);
-  if (design.x <= 0) return;
+  const Vector2 design = m_AspectReference ? DesignSize(*m_AspectReference) : Vector2();
+  if (design.x <= 0) return std::nullopt;
 
   // What an aspect-preserving image really shows.
   const Rect area = m_AspectReference->GetRect();
@@ -68,21 +73,24 @@ void UIPadBackgroundAdapter::ApplyWidthFill(bool forceRefresh) {
   if (design.y > 0 && image && image->PreservesAspect()) width = std::min(width, design.x / design.y * area.height);
   const float rootScale = root->WorldScale().x;
   const float shown = width * m_AspectReference->GetTransform()->WorldScale().x / (rootScale > 0 ? rootScale : 1);
-  const int targetPixels = RoundToInt(canvasWidth);
-  const int refPixels = RoundToInt(shown);
-  if (targetPixels <= 0 || refPixels <= 0) return;
+  const WidthMeasure measure{canvas, shown, RoundToInt(canvas), RoundToInt(shown)};
+  if (measure.targetPixels <= 0 || measure.refPixels <= 0) return std::nullopt;
+  return measure;
+}
 
+void UIPadBackgroundAdapter::ApplyWidthFill(bool forceRefresh) {
+  const auto measure = MeasureWidthFill();
+  if (!measure) return;
+  const auto [canvas, shown, targetPixels, refPixels] = *measure;
   if (!forceRefresh) {
     if (m_HasCachedMeasure && Near(targetPixels, m_CachedTargetPixels) && Near(refPixels, m_CachedRefPixels)) return;
     if (Near(refPixels, targetPixels)) return CacheMeasure(targetPixels, refPixels, 1);
   }
 
   const Handle<Transform> node = GetTransform();
-  float current = node->LocalScale().x;
-  if (std::abs(current) < kNoScale) current = 1;
-  const float unscaled = shown / current;
-  if (unscaled <= 0) return;
-  const float scale = canvasWidth / unscaled;
+  const float current = std::abs(node->LocalScale().x) < kNoScale ? 1 : node->LocalScale().x;
+  const float scale = ScaleToFill(canvas, shown, current);
+  // Never smaller.
   if (scale <= 1) return;
   if (forceRefresh || std::abs(scale - current) >= kScaleStep) {
     node->SetLocalScale({scale, scale, 1});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "runtime/scene/behaviour.h"
 
 namespace Runtime {
@@ -33,7 +35,17 @@ class UIPadBackgroundAdapter final : public Runtime::Behaviour {
   void Awake() override { ResolveAspectReference(); }
   void Start() override;
 
+  // What the canvas and the picture are wide, in the canvas's units, and rounded to whole ones.
+  struct WidthMeasure {
+    float canvas;
+    float shown;
+    int targetPixels;
+    int refPixels;
+  };
+
   void ResolveAspectReference();
+  // None while there is no canvas, no picture, or nothing shown to measure.
+  std::optional<WidthMeasure> MeasureWidthFill();
 
   Runtime::Handle<Runtime::Graphic> m_AspectReference;
   bool m_AutoAdapt = true;
