@@ -49,27 +49,21 @@ std::string UIPanel::GetClassName() const {
 void UIPanel::OnInit() {
   if (m_Inited || m_InitFailed) return;
   const std::string& objectName = GetGameObject()->Name();
-  if (!m_TextAsset) {
-    m_InitFailed = true;
-    return Log::Error("textAsset is null:{}", objectName);
-  }
+  if (!m_TextAsset) return FailInit("textAsset is null:" + objectName);
   if (!m_Animation) m_Animation = GetComponent<ClipPlayer>();
   if (!m_Binder) m_Binder = GetComponent<UIWidgetBinder>();
   const std::string chunkName = m_TextAsset->Name();
   const std::string className = GetClassName();
   const auto environment = LuaEnvironment();
-  if (!environment) {
-    m_InitFailed = true;
-    return Log::Error("[Lua] Lua environment is not ready: {}", objectName);
-  }
+  if (!environment) return FailInit("[Lua] Lua environment is not ready: " + objectName);
 
   try {
     // Every panel's chunk defines the same global, which is read at once.
     environment->DoString(m_TextAsset->Text(), chunkName);
     const auto create = environment->Globals().Get<LuaFunction>("New");
-    if (!create) return Fail(className, "", className + " has no New func");
+    if (!create) return FailInit(className + " has no New func");
     const auto table = create.Call<LuaTable>(*this);
-    if (!table) return Fail(className, "", className + " New() returned null on " + objectName);
+    if (!table) return FailInit(className + " New() returned null on " + objectName);
     m_Table = table;
     if (const auto bind = m_Table.Get<LuaFunction>("Bind")) bind.Call(m_Table, m_Binder);
     if (const auto init = m_Table.Get<LuaFunction>("onInit")) init.Call(m_Table);
@@ -78,16 +72,19 @@ void UIPanel::OnInit() {
     if (m_LuaOnActive) m_LuaOnActive.Call(m_Table);
     m_Inited = true;
   } catch (const std::exception& error) {
-    Fail(className, error.what(), "");
+    FailInitThrown(className, error);
   }
 }
 
-void UIPanel::Fail(const std::string& className, const std::string& error, const std::string& message) {
+void UIPanel::FailInit(const std::string& message) {
   m_InitFailed = true;
   m_Table = nullptr;
   m_LuaOnActive = m_LuaOnInactive = nullptr;
-  if (!message.empty()) return Log::Error("{}", message);
-  Log::Error("UIPanel Lua init failed: {} on {}, {}", className, GetGameObject()->Name(), error);
+  Log::Error("{}", message);
+}
+
+void UIPanel::FailInitThrown(const std::string& className, const std::exception& error) {
+  FailInit(fmt::format("UIPanel Lua init failed: {} on {}, {}", className, GetGameObject()->Name(), error.what()));
 }
 
 void UIPanel::OnActive() {
@@ -127,11 +124,19 @@ void UIPanel::ClosePanel() { Destroy(GetGameObject()); }
 
 // ---- Clips ----
 
-void UIPanel::PlayAnimation(const std::string& name) {
-  if (!m_Animation) return Log::Error("Animation is null:{}", GetGameObject()->Name());
+ClipStatePtr UIPanel::StateToPlayOnce(const std::string& clipName, std::string_view withoutPlayer) const {
+  if (!m_Animation) {
+    Log::Error("{}", withoutPlayer);
+    return nullptr;
+  }
   m_Animation->SetWrapMode(ClipWrap::Once);
-  if (!m_Animation->GetState(name)) return Log::Error("Animation state not found: {}", name);
-  m_Animation->Play(name);
+  ClipStatePtr state = m_Animation->GetState(clipName);
+  if (!state) Log::Error("Animation state not found: {}", clipName);
+  return state;
+}
+
+void UIPanel::PlayAnimation(const std::string& name) {
+  if (StateToPlayOnce(name, "Animation is null:" + GetGameObject()->Name())) m_Animation->Play(name);
 }
 
 void UIPanel::PlayAnimation(const std::string& clipName, PlayCallback playCallBack, const std::vector<int>& eventFrames,
@@ -144,17 +149,15 @@ void UIPanel::PlayAnimation(const std::string& clipName, PlayCallback playCallBa
 
 Routine UIPanel::Playback(Handle<UIPanel> panel, std::string clipName, std::vector<int> eventFrames) {
   panel->m_ClipName = clipName;
+  constexpr std::string_view kInvalid = "Animation component or clip name is invalid";
+  ClipStatePtr state;
+  if (clipName.empty()) {
+    Log::Error("{}", kInvalid);
+  } else {
+    state = panel->StateToPlayOnce(clipName, kInvalid);
+  }
+  if (!state) co_return panel->Complete(false);
   const Handle<ClipPlayer> player = panel->m_Animation;
-  if (!player || clipName.empty()) {
-    Log::Error("Animation component or clip name is invalid");
-    co_return panel->Complete(false);
-  }
-  player->SetWrapMode(ClipWrap::Once);
-  if (!player->GetState(clipName)) {
-    Log::Error("Animation state not found: {}", clipName);
-    co_return panel->Complete(false);
-  }
-  ClipStatePtr state = player->GetState(clipName);
   const float frameRate = state->GetClip() && state->GetClip()->FrameRate() > 0 ? state->GetClip()->FrameRate() : 30;
   struct Cue {
     int frame;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 namespace Runtime {
 class ClipPlayer;
+class ClipState;
 class TextAsset;
 }  // namespace Runtime
 
@@ -56,8 +58,13 @@ class UIPanel : public Runtime::Behaviour {
   static Runtime::Routine Playback(Runtime::Handle<UIPanel> panel, std::string clipName, std::vector<int> eventFrames);
   void Complete(bool completed);
   void ReleaseLuaRefs();
-  // With a message of its own, or else the general one with the error.
-  void Fail(const std::string& className, const std::string& error, const std::string& message);
+  // Each logs why, drops what the init made, and keeps it from being tried again.
+  void FailInit(const std::string& message);
+  void FailInitThrown(const std::string& className, const std::exception& error);
+  // Sets the player to play once: the clip's state, or none after logging why not. `withoutPlayer` is what is logged
+  // when there is no player.
+  std::shared_ptr<Runtime::ClipState> StateToPlayOnce(const std::string& clipName,
+                                                      std::string_view withoutPlayer) const;
 
   Runtime::Handle<Runtime::TextAsset> m_TextAsset;
   Runtime::Handle<Runtime::ClipPlayer> m_Animation;
