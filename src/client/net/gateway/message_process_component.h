@@ -10,6 +10,10 @@ class SCPacket;
 
 // Hands every reply and push of the gateway to the scripts, and sets the server clock by it. It lives in the start
 // scene.
+//
+// Host code hears of a reply by subscribing to ServerResponseEventArgs on the event component. The event comes after
+// the scripts' `NetworkManager.handle` has run, and only when that answered something: it carries the router, the
+// action and the first answer when that is a table. A failed reply goes to `NetworkManager.handleError` and the log.
 class MessageProcessComponent final : public Framework::FrameworkComponent {
  public:
   // Fetches the scripts' `NetworkManager.handle`. Until then successful replies are dropped.

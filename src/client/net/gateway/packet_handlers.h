@@ -17,6 +17,10 @@ class PacketHandlerBase {
 };
 
 // The actions of one router, each with the message that its payload holds.
+//
+// Nothing of the client derives from it: replies go to the scripts' `NetworkManager.handle`, and host code hears of
+// them through the event that MessageProcessComponent fires after that (see there). It is for host code that would
+// parse a router's replies itself.
 class BaseSCPacketHandler {
  public:
   using Message = google::protobuf::Message;
