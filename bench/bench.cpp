@@ -1,6 +1,7 @@
 #include "bench/bench.h"
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,12 @@ size_t CountAllocations(const Work& work) {
 size_t ResidentBytes() {
   const auto pages = Runtime::Parse<uint64_t>(Runtime::Split(Runtime::ReadFile("/proc/self/statm"), ' ').at(1));
   return pages.value() * sysconf(_SC_PAGESIZE);
+}
+
+size_t PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss * size_t{1024};
 }
 
 }  // namespace Bench

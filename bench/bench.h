@@ -32,5 +32,7 @@ double ThreadSeconds(const Work& work);
 // How often `work` calls operator new on this thread.
 size_t CountAllocations(const Work& work);
 size_t ResidentBytes();
+// The most that this process has held since it started.
+size_t PeakResidentBytes();
 
 }  // namespace Bench

@@ -5,6 +5,6 @@
 using namespace Runtime;
 
 Bytes Pack::StreamCipherEncryptionHelper::Encrypt(Bytes bytes, std::string_view hashBytes, bool quick) {
-  if (const auto key = KeyFromBytes(hashBytes)) ApplyKeystream(bytes, *key, quick);
+  if (const auto key = KeyFromBytes(hashBytes)) ApplyFromStart(ApplyKeystream, bytes, *key, quick);
   return bytes;
 }

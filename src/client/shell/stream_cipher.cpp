@@ -9,7 +9,8 @@ using namespace Runtime;
 namespace Engine {
 
 void StreamCipher::StreamCipherXor(std::span<char> bytes, int startIndex, int length, std::string_view hashBytes) {
-  if (const auto key = KeyFromBytes(hashBytes)) ApplyKeystream(RangeOf(bytes, startIndex, length), *key, false);
+  if (const auto key = KeyFromBytes(hashBytes))
+    ApplyFromStart(ApplyKeystream, RangeOf(bytes, startIndex, length), *key, false);
 }
 
 void StreamCipher::DecryptStreamCipher(std::span<char> bytes, int startIndex, int count, std::string_view hashBytes,
@@ -22,11 +23,8 @@ void StreamCipher::DecryptStreamCipher(std::span<char> bytes, int startIndex, in
   DecryptStreamCipher(bytes, startIndex, count, KeyToBytes(hashCode), quick);
 }
 
-Cipher StreamCipherDecryptionHelper::GetCipher() const {
-  return [](std::span<char> bytes, uint32_t hashCode, bool quick) {
-    StreamCipher::DecryptStreamCipher(bytes, 0, static_cast<int>(bytes.size()), hashCode, quick);
-  };
-}
+// The keystream above, as the loader goes through a bundle in pieces.
+Cipher StreamCipherDecryptionHelper::GetCipher() const { return ApplyKeystream; }
 
 REFLECT(StreamCipherDecryptionHelper, type) {}
 

@@ -6,7 +6,7 @@
 namespace Framework {
 
 // How the game's encrypted bundles are read. Bundles are decrypted on worker threads, which must not touch a helper, so
-// it gives its cipher as a plain function.
+// it gives its cipher as a plain function, one that can go through a bundle piece by piece.
 class IResourceDecryptionHelper {
  public:
   virtual ~IResourceDecryptionHelper() = default;
@@ -17,7 +17,7 @@ class IResourceDecryptionHelper {
 
   // In place. Nothing happens unless the whole range lies inside the bytes.
   void Decrypt(std::span<char> bytes, int startIndex, int count, uint32_t hashCode, bool quick) const {
-    GetCipher()(Runtime::RangeOf(bytes, startIndex, count), hashCode, quick);
+    Runtime::ApplyFromStart(GetCipher(), Runtime::RangeOf(bytes, startIndex, count), hashCode, quick);
   }
 };
 

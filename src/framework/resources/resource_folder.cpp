@@ -1,6 +1,7 @@
 #include "framework/resources/resource_folder.h"
 
 #include "runtime/assets/archive.h"
+#include "runtime/core/compression.h"
 #include "runtime/core/error.h"
 
 using namespace Runtime;
@@ -83,12 +84,30 @@ ResourceFolder::Incoming ResourceFolder::ReceiveList(std::string_view download, 
   return {std::move(list), std::move(text)};
 }
 
-// A bundle of files is opened as the loader will, which refuses one whose names could lead out of a folder.
+// The download is inflated and deciphered into its draft piece by piece, whatever its list says of its length. The
+// plain form is checked there, and a bundle of files is opened as the loader will, which refuses one whose names could
+// lead out of a folder; then the cipher goes over it again, as it is stored.
 void ResourceFolder::InstallBundle(const BundleInfo& bundle, std::string_view download, Cipher cipher) const {
-  const Bytes stored = InflateDownload(download, bundle.compressed, bundle.plain.length);
-  Bytes plain = bundle.Decipher(cipher, stored);
-  if (!IsBinary(bundle.loadType)) Archive::OpenZipBytes(std::move(plain), bundle.name);
-  ReplaceFile(PathOf(bundle), stored);
+  bundle.compressed.Check(download);
+  const bool quick = IsQuick(bundle.loadType);
+  const bool encrypted = IsEncrypted(bundle.loadType);
+  DraftFile draft(PathOf(bundle));
+  Fingerprint plain;
+  CipherState deciphering(bundle.plain.hashCode);
+  GunzipInPieces(download, bundle.plain.length, [&](std::span<char> piece) {
+    if (encrypted) cipher(piece, deciphering, quick);
+    plain.length += piece.size();
+    plain.hashCode = Crc32({piece.data(), piece.size()}, plain.hashCode);
+    draft.Write({piece.data(), piece.size()});
+  });
+  bundle.plain.Check(plain);
+  if (!IsBinary(bundle.loadType)) Archive::OpenZip(draft.Draft(), bundle.name);
+  if (encrypted) {
+    CipherState enciphering(bundle.plain.hashCode);
+    draft.Rewrite(quick ? std::min<uint64_t>(plain.length, kQuickCipherLength) : plain.length,
+                  [&](std::span<char> piece) { cipher(piece, enciphering, quick); });
+  }
+  draft.Keep();
 }
 
 }  // namespace Framework

@@ -18,12 +18,13 @@ namespace {
 
 using enum ResourceUpdateReport::Kind;
 
-// A bundle is held in memory from its first byte until it is written. Beyond the first two, only so many bytes' worth
-// are under way at once.
+// A bundle's download is held in memory from its first byte until it is stored, and inflating it takes a little more.
+// Beyond the first two, only so many bytes' worth are under way at once.
 constexpr int kAlwaysInFlight = 2;
 constexpr uint64_t kMostBytesInFlight = 24 << 20;
+constexpr uint64_t kInflating = 1 << 20;
 
-uint64_t MemoryFor(const BundleInfo& bundle) { return uint64_t{bundle.plain.length} + bundle.compressed.length; }
+uint64_t MemoryFor(const BundleInfo& bundle) { return bundle.compressed.length + kInflating; }
 
 // Collects a reply that must not be longer than it was said to be.
 class BoundedSink final : public Http::BodySink {

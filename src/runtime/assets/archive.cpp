@@ -61,7 +61,7 @@ class FolderArchive final : public Archive {
 
 class ZipArchive final : public Archive {
  public:
-  explicit ZipArchive(const Path& file) : m_Name(file.string()) {
+  ZipArchive(const Path& file, std::string name) : m_Name(name.empty() ? file.string() : std::move(name)) {
     Open([&](zip_error_t& error) { return zip_source_file_create(file.c_str(), 0, -1, &error); });
   }
 
@@ -204,7 +204,9 @@ std::shared_ptr<Archive> Archive::OpenFolder(Path folder) {
   return std::make_shared<FolderArchive>(fs::canonical(folder));
 }
 
-std::shared_ptr<Archive> Archive::OpenZip(const Path& file) { return std::make_shared<ZipArchive>(file); }
+std::shared_ptr<Archive> Archive::OpenZip(const Path& file, std::string name) {
+  return std::make_shared<ZipArchive>(file, std::move(name));
+}
 
 std::shared_ptr<Archive> Archive::OpenZipBytes(Bytes bytes, std::string name) {
   return std::make_shared<ZipArchive>(std::move(bytes), std::move(name));

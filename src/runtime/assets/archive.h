@@ -19,7 +19,7 @@ class Archive {
 
   // Each is an Error when there is no such folder or no sound zip. `name` stands for the zip in errors.
   static std::shared_ptr<Archive> OpenFolder(Path folder);
-  static std::shared_ptr<Archive> OpenZip(const Path& file);
+  static std::shared_ptr<Archive> OpenZip(const Path& file, std::string name = {});
   static std::shared_ptr<Archive> OpenZipBytes(Bytes bytes, std::string name);
   // What lies in one folder of `archive`, named from there. `prefix` may end in "/".
   static std::shared_ptr<Archive> Under(std::shared_ptr<Archive> archive, std::string prefix);

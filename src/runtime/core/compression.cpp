@@ -42,25 +42,31 @@ Bytes Compress(std::string_view bytes, int framing) {
   return output;
 }
 
-Bytes Decompress(std::string_view input, size_t limit, int framing) {
+void Decompress(std::string_view input, size_t limit, int framing, const std::function<void(std::span<char>)>& take) {
+  constexpr size_t kPiece = 256 << 10;
   z_stream stream = StreamOver(input);
   if (inflateInit2(&stream, framing) != Z_OK) throw Error("There is no memory to decompress with.");
   const ScopeExit ending([&] { inflateEnd(&stream); });
 
-  // The limit may come from outside, so memory is taken only as the data fills it. One spare byte shows an excess.
-  limit = std::min(limit, kLargest);
-  Bytes output;
+  // The limit may come from outside, so memory is never taken by it.
+  Bytes piece(kPiece, '\0');
   int status = Z_OK;
-  while (status == Z_OK && stream.total_out <= limit) {
-    output.resize(std::min(limit + 1, std::max(output.size() * 2, input.size() * 4 + 256)));
-    OfferRest(stream, output);
+  while (status == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(piece.data());
+    stream.avail_out = static_cast<uInt>(piece.size());
     status = inflate(&stream, Z_NO_FLUSH);
+    // Room that is left over means that the input ran out before the end.
     if (status == Z_OK && stream.avail_out > 0) status = Z_BUF_ERROR;
+    if (stream.total_out > limit) throw Error("The compressed data holds more than {} bytes.", limit);
+    if (stream.avail_out < piece.size()) take(std::span(piece).first(piece.size() - stream.avail_out));
   }
-  if (stream.total_out > limit) throw Error("The compressed data holds more than {} bytes.", limit);
   if (status == Z_BUF_ERROR) throw Error("The compressed data is cut short.");
   if (status != Z_STREAM_END) throw Error("The compressed data is damaged.");
-  output.resize(stream.total_out);
+}
+
+Bytes Decompress(std::string_view input, size_t limit, int framing) {
+  Bytes output;
+  Decompress(input, limit, framing, [&](std::span<char> piece) { output.append(piece.data(), piece.size()); });
   return output;
 }
 
@@ -78,5 +84,9 @@ Bytes Gzip(std::string_view bytes) { return Compress(bytes, kGzip); }
 Bytes Inflate(std::string_view stream, size_t limit) { return Decompress(stream, limit, kBare); }
 
 Bytes Gunzip(std::string_view stream, size_t limit) { return Decompress(stream, limit, kGzip); }
+
+void GunzipInPieces(std::string_view stream, size_t limit, const std::function<void(std::span<char>)>& take) {
+  Decompress(stream, limit, kGzip, take);
+}
 
 }  // namespace Runtime

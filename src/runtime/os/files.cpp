@@ -58,20 +58,55 @@ std::optional<Bytes> ReadFileIfPresent(const Path& path) {
 }
 
 void ReplaceFile(const Path& path, std::string_view content) {
+  DraftFile draft(path);
+  draft.Write(content);
+  draft.Keep();
+}
+
+DraftFile::DraftFile(Path path) : m_Path(std::move(path)) {
   static std::atomic<unsigned> s_Serial = 0;
   std::error_code ignored;  // a folder that cannot be made shows when the file is opened
-  std::filesystem::create_directories(path.parent_path(), ignored);
+  std::filesystem::create_directories(m_Path.parent_path(), ignored);
+  m_Draft = fmt::format("{}.{}-{}.tmp", m_Path.string(), getpid(), ++s_Serial);
+  m_File = open(m_Draft.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (m_File < 0) Runtime::Fail("write", m_Path);
+}
 
-  const std::string draft = fmt::format("{}.{}-{}.tmp", path.string(), getpid(), ++s_Serial);
-  const int file = open(draft.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (file < 0) Fail("write", path);
-  const ScopeExit closing([file] { close(file); });
+DraftFile::~DraftFile() {
+  if (m_File < 0) return;
+  close(m_File);
+  unlink(m_Draft.c_str());
+}
 
-  if (!WriteAll(file, content) || fdatasync(file) != 0 || rename(draft.c_str(), path.c_str()) != 0) {
-    const int reason = errno;
-    unlink(draft.c_str());
-    Fail("write", path, reason);
+void DraftFile::Write(std::string_view piece) {
+  if (m_File < 0 || !WriteAll(m_File, piece)) Fail();
+}
+
+void DraftFile::Rewrite(uint64_t length, const std::function<void(std::span<char>)>& change) {
+  constexpr size_t kPiece = 256 << 10;
+  Bytes piece(kPiece, '\0');
+  for (uint64_t at = 0; at < length && m_File >= 0;) {
+    const ssize_t count = pread(m_File, piece.data(), std::min<uint64_t>(kPiece, length - at), static_cast<off_t>(at));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) Fail();
+    change(std::span(piece).first(count));
+    if (pwrite(m_File, piece.data(), count, static_cast<off_t>(at)) != count) Fail();
+    at += count;
   }
+}
+
+void DraftFile::Keep() {
+  if (m_File < 0 || fdatasync(m_File) != 0 || rename(m_Draft.c_str(), m_Path.c_str()) != 0) Fail();
+  close(std::exchange(m_File, -1));
+}
+
+void DraftFile::Fail() {
+  const int reason = errno;
+  if (m_File >= 0) {
+    close(std::exchange(m_File, -1));
+    unlink(m_Draft.c_str());
+  }
+  Runtime::Fail("write", m_Path, reason);
 }
 
 Path SetAside(const Path& path) {

@@ -14,13 +14,29 @@ using testing::ThrowsMessage;
 TEST(Cipher, KeystreamAndRepeatedKeyAreThoseOfTheFormat) {
   const auto applied = [](Cipher cipher, uint32_t key) {
     Bytes bytes(5, '\0');
-    cipher(bytes, key, false);
+    ApplyFromStart(cipher, bytes, key, false);
     return ToHex(bytes);
   };
   // From the seed 1, xorshift32 goes 0x00042021, 0x04080601, 0x9DCCA8C5, 0x1255994F, 0x8EF917D1.
   EXPECT_EQ(applied(ApplyKeystream, 1), "2101c54fd1");
   EXPECT_NE(applied(ApplyKeystream, 0), "0000000000");
   EXPECT_EQ(applied(ApplyRepeatedKey, 0x11223344), "4433221144");
+}
+
+TEST(Cipher, GoesThroughAStreamInPiecesAsThroughTheWhole) {
+  const Bytes input = Testing::Noise(1000, 3);
+  for (const Cipher cipher : {ApplyKeystream, ApplyRepeatedKey}) {
+    for (const bool quick : {false, true}) {
+      Bytes whole = input;
+      ApplyFromStart(cipher, whole, 0xC0FFEE, quick);
+      Bytes pieces = input;
+      CipherState state(0xC0FFEE);
+      for (size_t at = 0, size = 1; at < pieces.size(); at += size, size = size * 3 + 1)
+        cipher(std::span(pieces).subspan(at, std::min(size, pieces.size() - at)), state, quick);
+      EXPECT_EQ(pieces, whole);
+      EXPECT_EQ(whole.substr(kQuickCipherLength) == input.substr(kQuickCipherLength), quick);
+    }
+  }
 }
 
 TEST(VersionList, RefusesWhatContradictsItselfOrLeadsOutside) {

@@ -41,10 +41,9 @@ bool IsQuick(LoadType type) {
 
 Fingerprint Fingerprint::Of(std::string_view bytes) { return {static_cast<uint32_t>(bytes.size()), Crc32(bytes)}; }
 
-void Fingerprint::Check(std::string_view bytes) const {
-  if (bytes.size() != length) throw Error("The length is {}, not {}.", bytes.size(), length);
-  if (const uint32_t found = Crc32(bytes); found != hashCode)
-    throw Error("The hash code is {:08x}, not {:08x}.", found, hashCode);
+void Fingerprint::Check(const Fingerprint& found) const {
+  if (found.length != length) throw Error("The length is {}, not {}.", found.length, length);
+  if (found.hashCode != hashCode) throw Error("The hash code is {:08x}, not {:08x}.", found.hashCode, hashCode);
 }
 
 Bytes InflateDownload(std::string_view download, const Fingerprint& compressed, uint32_t length) {
@@ -55,7 +54,7 @@ Bytes InflateDownload(std::string_view download, const Fingerprint& compressed, 
 std::string BundleInfo::FileName() const { return fmt::format("{}.{:08x}.{}", name, compressed.hashCode, kExtension); }
 
 void BundleInfo::ApplyCipher(Cipher cipher, Bytes& bytes) const {
-  if (IsEncrypted(loadType)) cipher(bytes, plain.hashCode, IsQuick(loadType));
+  if (IsEncrypted(loadType)) ApplyFromStart(cipher, bytes, plain.hashCode, IsQuick(loadType));
 }
 
 Bytes BundleInfo::Decipher(Cipher cipher, Bytes stored) const {

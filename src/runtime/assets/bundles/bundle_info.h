@@ -38,7 +38,8 @@ struct Fingerprint {
 
   static Fingerprint Of(std::string_view bytes);
   // An Error that says which of the two differs.
-  void Check(std::string_view bytes) const;
+  void Check(std::string_view bytes) const { Check(Of(bytes)); }
+  void Check(const Fingerprint& found) const;
 
   bool operator==(const Fingerprint&) const = default;
 };
