@@ -1,4 +1,10 @@
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "bench/bench.h"
@@ -35,10 +41,10 @@ constexpr char kEntry[] = R"(
     return {}
   end })";
 
-// The client, connected to the back-end, at sixty frames a second.
+// The client, connected to the back-end or to another gateway, at sixty frames a second.
 class ConnectedClient {
  public:
-  ConnectedClient() {
+  explicit ConnectedClient(std::string gateway = {}) {
     m_Folder.Write("app.json", R"({"mode": "editor", "reachability": "local"})");
     m_Folder.Write("Assets/Main/Lua/Entry.lua.txt", kEntry);
     using Engine::LuaComponent;
@@ -54,7 +60,8 @@ class ConnectedClient {
     GameMain::InitBuiltinComponents();
     GameMain::Lua->Init({});
     StepUntil([] { return GameMain::Lua->IsAllReady(); });
-    Run(fmt::format("GameMain.MsgProcessor:Init() GameMain.Tcp:CreateGatewayConnect('{}')", backend.GatewayUrl()));
+    if (gateway.empty()) gateway = backend.GatewayUrl();
+    Run(fmt::format("GameMain.MsgProcessor:Init() GameMain.Tcp:CreateGatewayConnect('{}')", gateway));
     StepUntil([] { return Run("return GameMain.Tcp:IsReadyToSend()")[0] == Value(true); });
   }
 
@@ -69,7 +76,7 @@ class ConnectedClient {
   int StepUntil(const std::function<bool()>& done) {
     int frames = 0;
     for (; !done(); ++frames) {
-      if (frames > 600) throw Error("Something was lost, or came out of order.");
+      if (frames > 6000) throw Error("Something was lost, or came out of order.");
       Step();
     }
     return frames;
@@ -125,4 +132,76 @@ BENCH(GatewayRoundTrip) {
     slowest = std::max(slowest, client.StepUntil([&] { return client.HasCounted(i); }));
   }
   Bench::Report("frames from a queued request to its reply in Lua, the most of 100", slowest, 2);
+}
+
+namespace {
+
+constexpr int kFloodCount = 600;
+constexpr size_t kMebibyte = 1 << 20;
+// As much as a packet may hold, with its envelope.
+constexpr size_t kPushLength = kMebibyte - 1024;
+
+// A gateway in a process of its own, whose memory is not counted, that pushes 1 MiB messages as fast as they are taken
+// once it is told to.
+class FloodingGateway {
+ public:
+  FloodingGateway() {
+    int ready[2];
+    int go[2];
+    if (pipe(ready) != 0 || pipe(go) != 0 || (m_Process = fork()) < 0) throw Error("Cannot start the gateway.");
+    if (m_Process == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      Serve(ready[1], go[0]);
+    }
+    close(ready[1]);
+    close(go[0]);
+    m_Go = go[1];
+    char url[100] = {};
+    if (read(ready[0], url, sizeof url - 1) <= 0) throw Error("The gateway did not start.");
+    close(ready[0]);
+    this->url = url;
+  }
+  ~FloodingGateway() {
+    close(m_Go);
+    kill(m_Process, SIGKILL);
+    waitpid(m_Process, nullptr, 0);
+  }
+
+  void Flood() const { std::ignore = write(m_Go, "!", 1); }
+
+  std::string url;
+
+ private:
+  [[noreturn]] static void Serve(int ready, int go) {
+    std::vector<Bytes> frames;
+    for (int i = 0; i < kFloodCount; ++i) {
+      frames.push_back(
+          Backend::Gateway::Frame({.action = "/debug/pushed", .data = fmt::format("{:{}}", i, kPushLength)}));
+    }
+    Backend::Server server({.record = false});
+    const std::string url = server.GatewayUrl();
+    std::ignore = write(ready, url.data(), url.size());
+    close(ready);
+    char sign = 0;
+    if (read(go, &sign, 1) == 1) {
+      for (const Bytes& frame : frames) server.GetGateway().SendRaw(frame);
+    }
+    for (;;) pause();
+  }
+
+  pid_t m_Process = 0;
+  int m_Go = 0;
+};
+
+}  // namespace
+
+BENCH(GatewayFlood) {
+  const FloodingGateway gateway;
+  ConnectedClient client(gateway.url);
+  const size_t idle = Bench::ResidentBytes();
+  gateway.Flood();
+  client.StepUntil([&] { return client.HasCounted(kFloodCount); });
+  const double limit = AppSettings::Int("gateway.inboxLimit", 16 << 20) / double{kMebibyte} + 64;
+  Bench::Report("MiB more than idle at the peak, as 600 pushes of 1 MiB reach Lua in order",
+                static_cast<double>(Bench::PeakResidentBytes() - idle) / kMebibyte, limit);
 }

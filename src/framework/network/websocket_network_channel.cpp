@@ -1,8 +1,21 @@
 #include "framework/network/websocket_network_channel.h"
 
+#include "runtime/core/error.h"
+#include "runtime/os/app_settings.h"
+
 namespace Framework {
 
 using namespace Runtime;
+
+namespace {
+
+size_t InboxLimit() {
+  const int limit = AppSettings::Int("gateway.inboxLimit", static_cast<int>(WebSocket::kDefaultInboxLimit));
+  if (limit < 1) throw Error("The setting 'gateway.inboxLimit' must be a positive number of bytes, not {}.", limit);
+  return static_cast<size_t>(limit);
+}
+
+}  // namespace
 
 bool WebsocketNetworkChannel::Connected() const {
   return m_WebSocket && m_WebSocket->GetState() == WebSocket::State::Open;
@@ -16,7 +29,8 @@ void WebsocketNetworkChannel::Connect(const std::string& url, Http::Headers hand
                         WebSocket::Listener{.onOpened = {self, &WebsocketNetworkChannel::OnOpened},
                                             .onMessage = {self, &WebsocketNetworkChannel::OnMessage},
                                             .onError = {self, &WebsocketNetworkChannel::OnTransportError},
-                                            .onClosed = {self, &WebsocketNetworkChannel::Close}});
+                                            .onClosed = {self, &WebsocketNetworkChannel::Close}},
+                        InboxLimit());
   } catch (const std::exception&) {
     MarkEnded();
     throw;

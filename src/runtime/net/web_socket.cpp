@@ -3,6 +3,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -76,7 +77,10 @@ bool IsHangUp(error_code error) {
 struct Inbox {
   static constexpr size_t kLargestKept = size_t{1} << 20;
 
-  void Add(std::string_view message) {
+  // Beyond the storage that is kept, it takes at once all that it may come to hold, rather than growing by copies.
+  void Add(std::string_view message, size_t most) {
+    if (bytes.size() + message.size() > std::max(bytes.capacity(), kLargestKept))
+      bytes.reserve(std::max(most, bytes.size() + message.size()));
     bytes += message;
     ends.push_back(bytes.size());
   }
@@ -118,11 +122,12 @@ struct WebSocket::Front {
 // thread.
 class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(Url url, Http::Headers headers, std::weak_ptr<Front> front)
+  Connection(Url url, Http::Headers headers, std::weak_ptr<Front> front, size_t inboxLimit)
       : m_Url(std::move(url)),
         m_Headers(std::move(headers)),
         m_TrustedCertificate(m_Url.IsSecure() ? TrustedCertificate() : ""),
-        m_Front(std::move(front)) {}
+        m_Front(std::move(front)),
+        m_InboxLimit(inboxLimit) {}
 
   void Start() { asio::co_spawn(m_Context, Run(shared_from_this()), asio::detached); }
 
@@ -138,10 +143,20 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     asio::post(m_Context, [self = shared_from_this()] { self->BeginClosing(); });
   }
 
-  // Swaps the arrived messages into the empty `messages`, whose storage the next ones then use.
+  // Swaps the arrived messages into the empty `messages`, whose storage the next ones then use. They count against
+  // the limit until they are dispatched.
   void TakeMessages(Inbox& messages) {
     const std::scoped_lock lock(m_InboxMutex);
     std::swap(m_Inbox, messages);
+    m_Undispatched += messages.bytes.size();
+  }
+
+  void Dispatched(const Inbox& messages) {
+    std::unique_lock lock(m_InboxMutex);
+    const bool wasFull = IsFull();
+    m_Undispatched -= messages.bytes.size();
+    lock.unlock();
+    if (wasFull) asio::post(m_Context, [self = shared_from_this()] { self->m_Drained.cancel(); });
   }
 
  private:
@@ -194,15 +209,33 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   awaitable<void> Read() {
     beast::flat_buffer buffer;
     while (!m_Ended) {
+      co_await RoomInTheInbox();
+      if (m_Ended) break;
       const size_t size = co_await m_Socket.async_read(buffer, use_awaitable);
       if (!m_Closing) Queue({static_cast<const char*>(buffer.data().data()), size});
       buffer.clear();
     }
   }
 
+  // A full inbox leaves what follows in the sockets, whose windows then hold the peer back.
+  awaitable<void> RoomInTheInbox() {
+    while (!m_Ended && !m_Closing && IsInboxFull()) {
+      m_Drained.expires_at(asio::steady_timer::time_point::max());
+      error_code drained;
+      co_await m_Drained.async_wait(asio::redirect_error(use_awaitable, drained));
+    }
+  }
+
+  bool IsInboxFull() {
+    const std::scoped_lock lock(m_InboxMutex);
+    return IsFull();
+  }
+  // Under the inbox's lock.
+  bool IsFull() const { return m_Inbox.bytes.size() + m_Undispatched >= m_InboxLimit; }
+
   void Queue(std::string_view message) {
     std::unique_lock lock(m_InboxMutex);
-    m_Inbox.Add(message);
+    m_Inbox.Add(message, m_InboxLimit + kLargestMessage);
     const bool isFirst = m_Inbox.ends.size() == 1;
     lock.unlock();
     // Wakes a main thread that is waiting for background work.
@@ -240,6 +273,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     if (!m_Opened) return End(asio::error::operation_aborted);
     m_Closing = true;
     m_Answer.reset();
+    m_Drained.cancel();  // what arrives now is read and dropped
     GiveUpAfter(kCloseLimit);
     WriteNext();
   }
@@ -263,6 +297,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
     m_Resolver.cancel();
     m_Deadline.cancel();
     m_Patience.cancel();
+    m_Drained.cancel();
     m_Socket.next_layer().Close();
   }
 
@@ -281,6 +316,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   asio::ip::tcp::resolver m_Resolver{m_Context};
   asio::steady_timer m_Deadline{m_Context};
   asio::steady_timer m_Patience{m_Context};
+  asio::steady_timer m_Drained{m_Context};  // waited on while the inbox is full
   std::optional<asio::ssl::context> m_TlsContext;
   beast::websocket::stream<OptionalTlsStream, false> m_Socket{OptionalTlsStream::Socket(m_Context)};
   std::deque<Bytes> m_Outbox;
@@ -290,13 +326,16 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   bool m_Closing = false;
   bool m_Ended = false;
 
+  const size_t m_InboxLimit;
   std::mutex m_InboxMutex;
   Inbox m_Inbox;
+  size_t m_Undispatched = 0;  // taken by the main thread and still being handed out
 };
 
-WebSocket::WebSocket(std::string_view url, Http::Headers handshakeHeaders, Listener listener)
+WebSocket::WebSocket(std::string_view url, Http::Headers handshakeHeaders, Listener listener, size_t inboxLimit)
     : m_Front(std::make_shared<Front>(std::move(listener))),
-      m_Connection(std::make_shared<Connection>(ParseSocketUrl(url), std::move(handshakeHeaders), m_Front)) {
+      m_Connection(
+          std::make_shared<Connection>(ParseSocketUrl(url), std::move(handshakeHeaders), m_Front, inboxLimit)) {
   m_Connection->Start();
 }
 
@@ -313,8 +352,9 @@ void WebSocket::DispatchMessages() {
   const std::shared_ptr<Front> front = m_Front;
   if (front->state != State::Open) return;
   // A listener may destroy this socket, or dispatch again.
+  const std::shared_ptr<Connection> connection = m_Connection;
   Inbox messages = std::move(front->arrived);
-  m_Connection->TakeMessages(messages);
+  connection->TakeMessages(messages);
   size_t begin = 0;
   for (const size_t end : messages.ends) {
     if (front->state != State::Open) break;
@@ -322,6 +362,7 @@ void WebSocket::DispatchMessages() {
     Guarded([&] { front->listener.onMessage(message); });
     begin = end;
   }
+  connection->Dispatched(messages);
   messages.Clear();
   front->arrived = std::move(messages);
 }

@@ -26,9 +26,12 @@ class WebSocket {
 
   static constexpr int kAbnormalClosure = 1006;
   static constexpr size_t kLargestMessage = size_t{4} << 20;  // a longer one is a failure
+  static constexpr size_t kDefaultInboxLimit = size_t{16} << 20;
 
-  // Starts to connect. Throws for a URL that is not a WebSocket's.
-  WebSocket(std::string_view url, Http::Headers handshakeHeaders, Listener listener);
+  // Starts to connect. Throws for a URL that is not a WebSocket's. Once `inboxLimit` bytes have arrived that were not
+  // dispatched, nothing more is read until they are: a peer that sends faster than they are handled is slowed down.
+  WebSocket(std::string_view url, Http::Headers handshakeHeaders, Listener listener,
+            size_t inboxLimit = kDefaultInboxLimit);
   WebSocket(const WebSocket&) = delete;
   ~WebSocket();
 

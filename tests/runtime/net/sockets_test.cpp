@@ -13,13 +13,14 @@ using testing::ElementsAre;
 class WebSocketTest : public LoopbackTest {
  protected:
   // Answers how the attempt ended.
-  std::string Connect(const std::string& url) {
+  std::string Connect(const std::string& url, size_t inboxLimit = WebSocket::kDefaultInboxLimit) {
     news.clear();
     socket.emplace(url, Http::Headers{{"SESSIONID", "s"}},
                    WebSocket::Listener{[this] { news.emplace_back("opened"); },
                                        [this](std::string_view message) { news.emplace_back(message); },
                                        [this](const std::string&) { news.emplace_back("error"); },
-                                       [this](int code) { news.push_back(std::to_string(code)); }});
+                                       [this](int code) { news.push_back(std::to_string(code)); }},
+                   inboxLimit);
     const std::string outcome = Take(1);
     if (outcome == "opened") PumpUntil([&] { return gateway.ConnectionCount() == 1; });
     return outcome;
@@ -58,6 +59,28 @@ TEST_F(WebSocketTest, CarriesWholeMessagesInOrderAndClosesAfterTheLast) {
   PumpUntil([&] { return gateway.ConnectionCount() == 0; });
   EXPECT_THAT(gateway.Messages(), ElementsAre(echo, ""));
   EXPECT_THAT(gateway.CloseCodes(), ElementsAre(1000));
+}
+
+// A peer that sends faster than the messages are dispatched waits with the rest: nothing is dropped.
+TEST_F(WebSocketTest, AFullInboxIsNotAddedToUntilItIsDispatched) {
+  constexpr size_t kMessage = 16 << 10;
+  constexpr size_t kLimit = 4 * kMessage;
+  constexpr int kCount = 200;
+  ASSERT_EQ(Connect(backend.GatewayUrl(), kLimit), "opened");
+  std::vector<std::string> sent;
+  for (int i = 0; i < kCount; ++i) gateway.SendRaw(sent.emplace_back(fmt::format("{:<{}}", i, kMessage)));
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+       std::chrono::steady_clock::now() < until;) {
+    MainThread::WaitForPost(std::chrono::milliseconds(1));
+    MainThread::RunPosted();
+  }
+  socket->DispatchMessages();
+  EXPECT_LE(news.size(), kLimit / kMessage + 1);
+  PumpUntil([&] {
+    socket->DispatchMessages();
+    return news.size() >= kCount;
+  });
+  EXPECT_EQ(news, sent);
 }
 
 TEST_F(WebSocketTest, TellsHowTheConnectionEnded) {
