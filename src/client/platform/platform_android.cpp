@@ -39,8 +39,12 @@ void PlatformAndroid::NotificationMessage(const std::string& message, int delayS
 }
 
 PlatformBase::SystemInfos PlatformAndroid::GetSystemInfos() {
+  return ParseSystemInfos(CallStatic<Java::Text>("getSystemInfo").value_or(""));
+}
+
+PlatformBase::SystemInfos PlatformAndroid::ParseSystemInfos(std::string_view text) {
   SystemInfos infos;
-  for (const std::string& pair : Split(CallStatic<Java::Text>("getSystemInfo").value_or(""), '&')) {
+  for (const std::string& pair : Split(text, '&')) {
     const auto parts = Split(pair, '=');
     if (parts.size() == 2) infos[parts[0]] = PercentDecode(parts[1]);
   }

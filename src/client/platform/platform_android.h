@@ -42,6 +42,8 @@ class PlatformAndroid final : public PlatformBase {
   void NotificationMessage(const std::string& message, int delaySeconds, bool isRepeatDay) override;
 
   SystemInfos GetSystemInfos() override;
+  // The host's "key=value&key=value", each value percent-encoded. A pair without exactly one "=" is left out.
+  static SystemInfos ParseSystemInfos(std::string_view text);
   std::string GetPlatformLocal() override { return GetSystemInfo("lang"); }
   std::string GetPlatformOSVersion() override { return GetSystemInfo("os_version"); }
   std::string GetPlatformSystem() override { return "android"; }
