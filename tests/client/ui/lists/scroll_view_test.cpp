@@ -104,6 +104,16 @@ TEST_F(ScrollViewTest, RemovingACellClosesItsGapAndUnlocksOnceTheShiftHasEnded) 
   EXPECT_EQ(Lua().Globals().Get<int>("done"), 2);
 }
 
+TEST_F(ScrollViewTest, OnAReverseViewTheFollowersCloseTheGapTowardsTheStart) {
+  const auto view = View({.view = {300, 500}, .cell = {300, 200}, .spacing = {20, 20}, .reverse = true});
+  view->Reload(10);
+  const auto follower = CellShowing(view, 2);
+  const float before = follower->Bottom();
+  view->RemoveCell(CellShowing(view, 1));
+  EXPECT_FLOAT_EQ(follower->Bottom(), before - 220);
+  EXPECT_FLOAT_EQ(follower->Bottom(), CellShowing(view, 0)->Top() + 20);
+}
+
 TEST_F(ScrollViewTest, AFullReloadFinishesARunningShift) {
   const auto view = View();
   view->Reload(10);
