@@ -26,6 +26,7 @@
 #include "framework/procedures/procedure_component.h"
 #include "runtime/scene/time.h"
 #include "tests/runtime/net/loopback.h"
+#include "tests/support/fixture.h"
 #include "tests/support/test_app.h"
 
 namespace GamePlay {
@@ -39,54 +40,6 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-constexpr char kEntry[] = R"(
-  ProtoManager = { loadProto = type, loadMap = type }
-  Hotfix = { Inject = type, Dispose = type }
-  LuaManager = { OnInit = type, Update = type, OnEnter = type, OnLeave = type, OnEnterHome = type }
-  Game, diary = Host.GamePlay, {}
-  Tcp, Session = Game.GameMain.Tcp, Game.GameMain.GlobalData
-
-  function note(...) diary[#diary + 1] = table.concat({ ... }, " ") end
-  function send(action, data) return Tcp:SendGameRequest(Tcp:GeneratePacket("debug", action, data), true) end
-  GameRequest = { RequestHeartBeat = function() return Game.GameRequest.GeneratePacket("user", "HeartBeat") end }
-
-  actions = { HeartBeat = function() if healthy then Session.HeartBeatState:Reset(false) end end }
-  NetworkManager = {
-    handle = function(msgId, router, action, data, userData)
-      if actions[action] then return actions[action](data, userData) end
-      note(msgId, router, action, data)
-    end,
-    handleError = function(msgId, info) note("error", msgId, info) end }
-
-  for _, id in ipairs { 2000, 2001, 2002 } do
-    Game.EventExt.Subscribe(id, "test", {}, function(_, e) note(id, e.UserData) end)
-  end
-  Game.EventExt.Subscribe(100, "test", {}, function(_, e) note(100, e.RouterId, e.ActionId, e.Packet and e.Packet[1]) end)
-  Game.EventExt.Subscribe(Game.ConnectGatewayCompleteEventArgs.EventId, "test", {}, function(_, e) note(tostring(e.Success)) end))";
-
-// The message dialog notes its options in the diary, and is answered with press(button). The waiting overlay notes
-// its types in `waits`.
-constexpr char kForms[] = R"(
-  Form, waits = {}, ""
-  function Form:New(logic) return setmetatable({ logic = logic }, { __index = Form }) end
-  function Form:OnOpen(data)
-    if type(data) == "number" then waits = waits .. data return end
-    dialog = self
-    self.options = data
-    note("dialog", data.Title, data.Content, data.CenterText or data.LeftText .. "|" .. data.RightText, tostring(data.Closable))
-  end
-  function Form:OnReopen(data) waits = waits .. " again " .. data end
-  function Form:OnClose() if self == dialog then note "dialog closed" end end
-  function press(button)
-    local open = dialog
-    dialog = nil
-    Game.GameMain.UI:CloseUIForm(open.logic.SerialId)
-    open.options.OnAction(button)
-  end
-  for _, hook in ipairs { "OnInit", "Bind", "OnOpenDone", "OnClose", "OnCloseDone", "OnRecycle", "OnReveal", "OnCover",
-                          "OnUpdate", "GetDataChangedMark", "IsCrossDay" } do
-    Form[hook] = Form[hook] or function() return hook == "GetDataChangedMark" and 0 or false end
-  end)";
 constexpr char kForm[] = R"({"rect": {}, "components": [
   {"type": "LuaUIForm", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/Form.lua.txt"}, "m_SoundEffectOpen": ""},
   {"type": "UIWidgetBinder"}]})";
@@ -183,8 +136,10 @@ class GatewayRoadTest : public LoopbackTest {
   }
 
   Gateway& gateway = backend.GetGateway();
-  Testing::TestApp app{{.files = {{"Assets/Main/Lua/Entry.lua.txt", kEntry},
-                                  {"Assets/Main/Lua/UI/Form.lua.txt", kForms},
+  // The scripts note what reaches them in `diary`; the message dialog is answered with press(button), and the waiting
+  // overlay notes its types in `waits`.
+  Testing::TestApp app{{.files = {{"Assets/Main/Lua/Entry.lua.txt", Testing::Fixture("client/net/fixtures/Entry.lua")},
+                                  {"Assets/Main/Lua/UI/Form.lua.txt", Testing::Fixture("client/net/fixtures/Form.lua")},
                                   {"Assets/Main/Prefab/UI/Common/dialog_message.prefab", kForm},
                                   {"Assets/Main/Prefab/UI/Common/ui_netWaiting.prefab", kForm},
                                   {Engine::LuaComponent::ProtoFileForLua, " "},
