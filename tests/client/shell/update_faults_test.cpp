@@ -229,7 +229,7 @@ TEST_F(UpdateSafetyTest, KilledAtRandomMomentsOfAnUpdateItKeepsOneVersionWholeAn
       const auto fetching = [&] { return !TakeBundleRequests().empty(); };
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       while (round % 4 != 0 && !fetching() && std::chrono::steady_clock::now() < deadline) usleep(1000);
-      usleep(std::uniform_int_distribution(0, round % 4 == 0 ? 3'000'000 : 60'000)(draw));
+      usleep(std::uniform_int_distribution(0, round % 4 == 0 ? 3'000'000 : 500'000)(draw));
       killed += client.Kill();
     }
     const int stored = Stored().Version();
