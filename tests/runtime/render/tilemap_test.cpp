@@ -100,6 +100,9 @@ TEST_F(TilemapTest, CellsDrawWhereTheGridPutsThemInOneCallAndUploadOnlyWhenTheyC
   EXPECT_THAT(Rows(), ElementsAre("KKKKKKKB", "KKKKKKKK", "KKRKKKKK", "RKKKKKKK"));
   EXPECT_GT(RenderStats::Current().uploadedBytes, 0u);
 
+  tilemap->ClearBlock({{1, 1, 0}, {7, 3, 1}});
+  EXPECT_THAT(Rows(), ElementsAre("KKKKKKKK", "KKKKKKKK", "KKKKKKKK", "RKKKKKKK"));
+  EXPECT_EQ(tilemap->TileCount(), 2);
   tilemap->ClearAllTiles();
   EXPECT_THAT(Rows(), ElementsAre("KKKKKKKK", "KKKKKKKK", "KKKKKKKK", "KKKKKKKK"));
   EXPECT_EQ(tilemap->GetCellBounds(), CellBounds());
@@ -123,6 +126,10 @@ TEST_F(TilemapTest, ATileIsAskedForItsCellOnlyWhenItIsSetOrRefreshed) {
   tilemap->RefreshAllTiles();
   EXPECT_EQ(parity->asked, 9);
   EXPECT_EQ(Rows().back(), "BGBGKKKK");
+  // Cells that answer as before are not drawn again.
+  tilemap->RefreshAllTiles();
+  Screenshot();
+  EXPECT_EQ(RenderStats::Current().uploadedBytes, 0u);
 
   EXPECT_THAT([&] { tilemap->SetTilesBlock({{0, 0, 0}, {2, 2, 1}}, {parity}); },
               ThrowsMessage<Error>(HasSubstr("4 cells was given 1 tiles")));

@@ -37,6 +37,30 @@ const std::vector<std::shared_ptr<Entry>>& OrEmpty(const MapSkinList<Entry>& lis
   return list ? *list : s_None;
 }
 
+// The tile and the layer of each resource of one variant. Entries of one resource mostly follow each other, so the
+// last one found is tried first.
+template <class Tile>
+class ResourceCache {
+ public:
+  struct Resolved {
+    Handle<Tile> tile;
+    Handle<Tilemap> layer;
+    bool looked = false;  // for the layer
+  };
+
+  Resolved& Of(const std::string& res, const std::map<std::string, Handle<Tile>>& lookup) {
+    if (m_Last && m_Last->first == res) return m_Last->second;
+    auto [found, added] = m_Resolved.try_emplace(res);
+    if (added) found->second.tile = Lookup(lookup, res);
+    m_Last = &*found;
+    return found->second;
+  }
+
+ private:
+  std::map<std::string, Resolved, std::less<>> m_Resolved;
+  std::pair<const std::string, Resolved>* m_Last = nullptr;
+};
+
 }  // namespace
 
 std::map<std::string, Handle<TerrainTile>> BuildTerrainLookup(const std::vector<std::string>* ids,
@@ -126,30 +150,43 @@ void BuildFloorTileOps(MapSkinHelper& skinHelper, const std::string& zoneId, con
   const auto surfaceOrder =
       BuildSurfaceOrderIndex(config.SurfaceResOrder ? &*config.SurfaceResOrder : nullptr, surfaceEntries);
 
+  const size_t entries = terrainEntries.size() + surfaceEntries.size();
+  output.reserve(output.size() + entries);
+  if (keptCells) keptCells->reserve(keptCells->size() + entries);
+  // Each resource's tile and layer are looked up once for the variant, where its order is the same for every entry.
+  ResourceCache<TerrainTile> terrain;
   for (const auto& entry : terrainEntries) {
     if (!entry || !entry->Res || entry->Res->empty()) continue;
-    const auto tile = Lookup(terrainLookup, *entry->Res);
+    auto& resolved = terrain.Of(*entry->Res, terrainLookup);
     Vector3Int cell;
-    if (!tile || !entry->TryGetCell(cell)) continue;
-    const auto order = terrainOrder.find(*entry->Res);
-    const auto layer =
-        skinHelper.GetOrCreateTerrainTilemap(*entry->Res, order == terrainOrder.end() ? 0 : order->second);
-    if (!layer) continue;
+    if (!resolved.tile || !entry->TryGetCell(cell)) continue;
+    if (!resolved.looked) {
+      const auto order = terrainOrder.find(*entry->Res);
+      resolved.layer =
+          skinHelper.GetOrCreateTerrainTilemap(*entry->Res, order == terrainOrder.end() ? 0 : order->second);
+      resolved.looked = true;
+    }
+    if (!resolved.layer) continue;
     if (keptCells) keptCells->insert(cell);
-    output.push_back({cell.x, cell.y, layer, cell, tile, -1});
+    output.push_back({cell.x, cell.y, resolved.layer, cell, resolved.tile, -1});
   }
+  ResourceCache<SurfaceTile> surface;
   for (const auto& entry : surfaceEntries) {
     if (!entry || !entry->Res || entry->Res->empty()) continue;
-    const auto asset = Lookup(surfaceLookup, *entry->Res);
+    auto& resolved = surface.Of(*entry->Res, surfaceLookup);
     Vector3Int cell;
     Handle<TileBase> tile;
-    if (!asset || !entry->TryGetCell(cell) || !TryGetSurfaceTile(*asset, *entry, zoneId, tile)) continue;
-    const auto order = surfaceOrder.find(*entry->Res);
-    const auto layer =
-        skinHelper.GetOrCreateSurfaceTilemap(*entry->Res, order == surfaceOrder.end() ? 0 : order->second);
-    if (!layer) continue;
+    if (!resolved.tile || !entry->TryGetCell(cell) || !TryGetSurfaceTile(*resolved.tile, *entry, zoneId, tile))
+      continue;
+    if (!resolved.looked) {
+      const auto order = surfaceOrder.find(*entry->Res);
+      resolved.layer =
+          skinHelper.GetOrCreateSurfaceTilemap(*entry->Res, order == surfaceOrder.end() ? 0 : order->second);
+      resolved.looked = true;
+    }
+    if (!resolved.layer) continue;
     if (keptCells) keptCells->insert(cell);
-    output.push_back({cell.x, cell.y, layer, cell, tile, entry->Idx});
+    output.push_back({cell.x, cell.y, resolved.layer, cell, tile, entry->Idx});
   }
 }
 

@@ -270,21 +270,17 @@ void MapSkinHelper::ClearTilesInRect(int ox, int oy, int w, int h) {
 }
 
 void MapSkinHelper::ClearTilesInRect(Handle<GameObject> layerRoot, int ox, int oy, int w, int h) {
-  ForEachLayerCell(layerRoot, ox, oy, w, h,
-                   [](Tilemap& tilemap, const Handle<SurfaceLayer>& layer, Span xs, Span ys, Span zs) {
-                     if (!xs.IsEmpty() && !ys.IsEmpty() && !zs.IsEmpty()) {
-                       for (int x = xs.low; x < xs.high; ++x) {
-                         for (int y = ys.low; y < ys.high; ++y) {
-                           for (int z = zs.low; z < zs.high; ++z) tilemap.SetTile({x, y, z}, nullptr);
-                         }
-                       }
-                     }
-                     if (layer) {
-                       layer->ClearPatternDataInAxisAlignedBox(xs.low, ys.low, xs.high - xs.low, ys.high - ys.low,
-                                                               zs.low, zs.high - 1);
-                     }
-                     tilemap.RefreshAllTiles();
-                   });
+  ForEachLayerCell(
+      layerRoot, ox, oy, w, h, [](Tilemap& tilemap, const Handle<SurfaceLayer>& layer, Span xs, Span ys, Span zs) {
+        if (!xs.IsEmpty() && !ys.IsEmpty() && !zs.IsEmpty()) {
+          tilemap.ClearBlock({{xs.low, ys.low, zs.low}, {xs.high - xs.low, ys.high - ys.low, zs.high - zs.low}});
+        }
+        if (layer) {
+          layer->ClearPatternDataInAxisAlignedBox(xs.low, ys.low, xs.high - xs.low, ys.high - ys.low, zs.low,
+                                                  zs.high - 1);
+        }
+        tilemap.RefreshAllTiles();
+      });
 }
 
 void MapSkinHelper::ClearTilesInRectExcept(Handle<GameObject> layerRoot, int ox, int oy, int w, int h,

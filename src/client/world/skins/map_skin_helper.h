@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
-#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/core/handle.h"
 #include "runtime/core/maths/vector.h"
@@ -18,7 +20,29 @@ namespace GamePlay {
 class MapEntity;
 class MapGridRenderer;
 
-using CellSet = std::set<Runtime::Vector3Int>;
+// The cells that a skin paints in a zone: gathered first, then asked after. A cell gathered twice counts once.
+class CellSet {
+ public:
+  void reserve(size_t count) { m_Cells.reserve(count); }
+  void insert(Runtime::Vector3Int cell) {
+    m_Cells.push_back(cell);
+    m_Sorted = false;
+  }
+  bool contains(Runtime::Vector3Int cell) const { return std::ranges::binary_search(Sorted(), cell); }
+  size_t size() const { return Sorted().size(); }
+
+ private:
+  const std::vector<Runtime::Vector3Int>& Sorted() const {
+    if (!std::exchange(m_Sorted, true)) {
+      std::ranges::sort(m_Cells);
+      m_Cells.erase(std::ranges::unique(m_Cells).begin(), m_Cells.end());
+    }
+    return m_Cells;
+  }
+
+  mutable std::vector<Runtime::Vector3Int> m_Cells;
+  mutable bool m_Sorted = true;
+};
 
 // Finds, makes, names and sorts the layer tilemaps that floor skins paint: one for each terrain or surface resource,
 // shared by all zones, under "Background/Terrain" and "Background/Surface" of the map. It clears zones, columns and

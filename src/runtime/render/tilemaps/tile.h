@@ -31,6 +31,8 @@ struct TileData {
   Matrix4 transform = Matrix4::Identity();
   TileFlags flags = TileFlags::None;
   TileColliderType colliderType = TileColliderType::None;
+
+  bool operator==(const TileData&) const = default;
 };
 
 // The base of the assets that tilemaps paint with. One tile serves many cells: what differs from cell to cell it works

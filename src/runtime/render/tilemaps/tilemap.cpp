@@ -61,9 +61,12 @@ void Tilemap::Touch(Chunk& chunk) {
   m_Bounds.reset();
 }
 
-void Tilemap::Fill(Vector3Int cell, Cell& slot) {
-  slot.data = TileData();
-  if (slot.tile) slot.tile->GetTileData(cell, *this, slot.data);
+bool Tilemap::Fill(Vector3Int cell, Cell& slot) {
+  TileData data;
+  if (slot.tile) slot.tile->GetTileData(cell, *this, data);
+  if (data == slot.data) return false;
+  slot.data = data;
+  return true;
 }
 
 Handle<TileBase> Tilemap::GetTile(Vector3Int cell) const {
@@ -100,6 +103,32 @@ void Tilemap::SetTilesBlock(const CellBounds& box, const std::vector<Handle<Tile
   }
 }
 
+void Tilemap::ClearBlock(const CellBounds& box) {
+  const auto& [origin, size] = box;
+  if (size.x <= 0 || size.y <= 0 || size.z <= 0) return;
+  const Vector3Int last{origin.x + size.x - 1, origin.y + size.y - 1, origin.z + size.z - 1};
+  const Vector3Int from = ChunkOf(origin);
+  const Vector3Int to = ChunkOf(last);
+  Chunks& chunks = Edit();
+  for (auto it = chunks.begin(); it != chunks.end();) {
+    const auto& [key, chunk] = *it;
+    if (key.x < from.x || key.x > to.x || key.y < from.y || key.y > to.y || key.z < origin.z || key.z > last.z) {
+      ++it;
+      continue;
+    }
+    Chunk& cleared = it->second;
+    for (int index = 0; index < std::ssize(cleared.cells); ++index) {
+      const Vector3Int cell = CellAt(key, index);
+      Cell& slot = cleared.cells[index];
+      if (!slot.tile || cell.x < origin.x || cell.x > last.x || cell.y < origin.y || cell.y > last.y) continue;
+      slot = Cell();
+      --cleared.painted;
+    }
+    Touch(cleared);
+    it = cleared.painted == 0 ? chunks.erase(it) : std::next(it);
+  }
+}
+
 void Tilemap::ClearAllTiles() {
   Edit().clear();
   ++m_Revision;
@@ -108,17 +137,16 @@ void Tilemap::ClearAllTiles() {
 
 void Tilemap::RefreshTile(Vector3Int cell) {
   Cell* slot = Find(cell);
-  if (!slot) return;
-  Fill(cell, *slot);
-  Touch(Edit().at(ChunkOf(cell)));
+  if (slot && Fill(cell, *slot)) Touch(Edit().at(ChunkOf(cell)));
 }
 
 void Tilemap::RefreshAllTiles() {
   for (auto& [key, chunk] : Edit()) {
+    bool changed = false;
     for (int index = 0; index < std::ssize(chunk.cells); ++index) {
-      if (chunk.cells[index].tile) Fill(CellAt(key, index), chunk.cells[index]);
+      if (chunk.cells[index].tile) changed |= Fill(CellAt(key, index), chunk.cells[index]);
     }
-    Touch(chunk);
+    if (changed) Touch(chunk);
   }
 }
 
@@ -172,7 +200,11 @@ TileFlags Tilemap::GetTileFlags(Vector3Int cell) const {
 }
 
 void Tilemap::SetTileFlags(Vector3Int cell, TileFlags flags) {
-  if (Cell* slot = Find(cell)) slot->data.flags = flags;
+  Cell* slot = Find(cell);
+  if (!slot) return;
+  slot->data.flags = flags;
+  // A lock decides which colour shows.
+  Touch(Edit().at(ChunkOf(cell)));
 }
 
 TileColliderType Tilemap::GetColliderType(Vector3Int cell) const {
@@ -246,6 +278,7 @@ REFLECT(Tilemap, type) {
   type.Method("HasTile", &Tilemap::HasTile);
   type.Method("SetTile", &Tilemap::SetTile);
   type.Method("SetTilesBlock", &Tilemap::SetTilesBlock);
+  type.Method("ClearBlock", &Tilemap::ClearBlock);
   type.Method("ClearAllTiles", &Tilemap::ClearAllTiles);
   type.Method("RefreshTile", &Tilemap::RefreshTile);
   type.Method("RefreshAllTiles", &Tilemap::RefreshAllTiles);

@@ -57,8 +57,10 @@ class Tilemap final : public Component {
   void SetTile(Vector3Int cell, Handle<TileBase> tile);
   // Row by row, x fastest, then y, then z; `tiles` has one for each cell of the box, or the call throws.
   void SetTilesBlock(const CellBounds& box, const std::vector<Handle<TileBase>>& tiles);
+  // Empties every cell of the box at once.
+  void ClearBlock(const CellBounds& box);
   void ClearAllTiles();
-  // Asks the tiles again for their cells' data.
+  // Asks the tiles again for their cells' data. A chunk whose cells all answer as before is not drawn again.
   void RefreshTile(Vector3Int cell);
   void RefreshAllTiles();
   // Just covering the painted cells; all zero when there are none.
@@ -102,7 +104,8 @@ class Tilemap final : public Component {
   const Chunks& Loaded() const;
   Chunks& Edit();
   Cell* Find(Vector3Int cell) const;
-  void Fill(Vector3Int cell, Cell& slot);
+  // Whether what the cell shows changed.
+  bool Fill(Vector3Int cell, Cell& slot);
   void Touch(Chunk& chunk);
 
   TilemapCells m_Cells;
