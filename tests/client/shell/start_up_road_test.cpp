@@ -238,6 +238,8 @@ TEST_P(ResourceModeTest, ALocalBuildGoesFromTheSplashToThePreloadWithoutTheServe
   StepUntilLogged(kPreloaded);
   EXPECT_TRUE(Logged(GetParam() == "package" ? "Package resource mode detected." : "Editor resource mode detected."));
   EXPECT_THAT(server.Received(), IsEmpty());
+  // Even where the preload builds the scripts' environment in its first frame.
+  EXPECT_FALSE(Logged("entered Preload"));
 }
 
 struct PreloadFault {

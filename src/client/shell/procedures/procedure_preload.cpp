@@ -38,8 +38,10 @@ void ProcedurePreload::OnEnter(Framework::Fsm& owner) {
   m_Owner = &owner;
   Log::Info("Preloading resources...");
   m_Failed = false;
-  m_LoadingCoroutine = GameMain::Base->StartRoutine(Chain(this));
+  // Before the chain: its first step may build the scripts' environment at once, and scripts that arrive with the
+  // preload hear only of its end.
   ReportEnter(Name);
+  m_LoadingCoroutine = GameMain::Base->StartRoutine(Chain(this));
 }
 
 // A step that throws would otherwise end the chain in silence, and leave the login screen waiting for ever.
