@@ -133,6 +133,14 @@ TEST_F(InputFieldTest, TypesSelectsPastesComposesAndSubmits) {
   EXPECT_FALSE(field->IsFocused() || Input::IsTextEntryActive());
 }
 
+// As a window delivers typing: each key's press, then the text it makes.
+TEST_F(InputFieldTest, SpacesAndLettersBeyondAsciiArriveAsTheWindowDeliversThem) {
+  Perform(app, {TextEvent{"Hello"}, KeyEvent{Key::Space, true}, TextEvent{" "}, KeyEvent{Key::Space, false},
+                KeyEvent{Key::None, true}, TextEvent{"w"}, TextEvent{"ö"}, TextEvent{"rld"}});
+  EXPECT_EQ(field->GetText(), "Hello wörld");
+  EXPECT_EQ(field->TextComponent()->GetText(), "Hello wörld");
+}
+
 TEST_F(InputFieldTest, ContentTypesLimitsAndValidationFilterWhatIsTyped) {
   using enum InputContentType;
   const std::tuple<InputContentType, const char*, const char*> cases[] = {
