@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/nearest_name.h"
 #include "runtime/core/text.h"
 #include "runtime/lua/environment.h"
 #include "runtime/lua/exports.h"
@@ -165,8 +166,15 @@ const Callable* FindIn(const std::map<std::string_view, Callable>& callables, st
   return found == callables.end() ? nullptr : &found->second;
 }
 
-int RefuseAssignment(lua_State* lua, const Type& type) {
-  return luaL_error(lua, "%s has no field '%s' to assign", type.name.c_str(), luaL_tolstring(lua, 2, nullptr));
+// Names the member that was most likely meant: the classes do not agree on the case of their members.
+int RefuseAssignment(lua_State* lua, const Type& type, bool onClass) {
+  const std::string_view typed = luaL_tolstring(lua, 2, nullptr);
+  const Members& members = MembersOf(type);
+  std::vector<std::string_view> names;
+  for (const auto& [name, property] : onClass ? members.staticProperties : members.properties) names.push_back(name);
+  const std::string_view nearest = NearestName(typed, names);
+  const std::string hint = nearest.empty() ? "" : fmt::format("; did you mean `{}`?", nearest);
+  return luaL_error(lua, "%s has no field '%s' to assign%s", type.name.c_str(), typed.data(), hint.c_str());
 }
 
 // ---- Instances and classes ----
@@ -193,13 +201,13 @@ int AssignInstance(lua_State* lua) {
   }
   lua_settop(lua, 3);
   const Callable* setItem = FindIn(MembersOf(Upvalue<Type>(lua, 2)).operators, kSetItem);
-  return setItem ? Dispatch(lua, *setItem) : RefuseAssignment(lua, Upvalue<Type>(lua, 2));
+  return setItem ? Dispatch(lua, *setItem) : RefuseAssignment(lua, Upvalue<Type>(lua, 2), false);
 }
 
 int IndexClass(lua_State* lua) { return LookUpKey(lua) == LUA_TNIL ? 1 : Access(lua, &Property::getter); }
 
 int AssignClass(lua_State* lua) {
-  if (LookUpKey(lua) == LUA_TNIL) return RefuseAssignment(lua, Upvalue<Type>(lua, 2));
+  if (LookUpKey(lua) == LUA_TNIL) return RefuseAssignment(lua, Upvalue<Type>(lua, 2), true);
   lua_copy(lua, 3, 1);
   return Access(lua, &Property::setter);
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/error.h"
+#include "runtime/core/nearest_name.h"
 #include "runtime/core/text.h"
 
 namespace Runtime {
@@ -103,7 +104,13 @@ void ReadField(const Type& type, void* record, std::string_view name, const Json
     if (!field) field = context.key ? FindByKey(type, name, context.key, true) : FindInAnyCase(type, name);
     if (!field || node.IsNull()) return;
   }
-  if (!field) node.Fail(fmt::format("{} has no field \"{}\"", type.ShortName(), name));
+  if (!field) {
+    std::vector<std::string_view> names;
+    for (const SavedField& saved : type.SavedFields()) names.push_back(saved.name);
+    const std::string_view nearest = NearestName(name, names);
+    node.Fail(fmt::format("{} has no field \"{}\"{}", type.ShortName(), name,
+                          nearest.empty() ? "" : fmt::format("; did you mean `{}`?", nearest)));
+  }
   field->shape->read(field->In(record), node, context);
 }
 

@@ -250,7 +250,7 @@ TEST_F(SceneTest, ABrokenTemplateNamesThePlaceAndLeavesNothing) {
       {R"({"name": )", "test.prefab: parse error at line 1"},
       {R"({"nmae": "a"})", "/nmae: unknown field"},
       {R"({"children": [{"components": [{"type": "Nope"}]}]})", "/children/0/components/0/type: unknown"},
-      {R"({"components": [{"type": "Probe", "sise": 1}]})", "Probe has no field \"sise\""},
+      {R"({"components": [{"type": "Probe", "sise": 1}]})", "Probe has no field \"sise\"; did you mean `size`?"},
       {R"({"components": [{"type": "Probe", "size": "big"}]})", "/components/0/size: expected a whole number"},
       {R"({"components": [{"type": "Probe", "links": [{"mood": "Sad"}]}]})", "\"Sad\" is no Mood"},
       {R"({"components": [{"type": "Probe", "links": [{"target": {"ref": "b"}}]}]})", "there is no object \"b\""},
