@@ -18,6 +18,7 @@ namespace {
 
 constexpr size_t kLargestBodyInMemory = size_t{256} << 20;
 constexpr long kMostRedirects = 32;
+constexpr long kLowestStatus = 100;
 constexpr long kReceiveBufferSize = 256 << 10;
 // The longest sleep of the network thread, and so the precision of the stall limit.
 constexpr int kBusyPollMilliseconds = 50;
@@ -301,6 +302,9 @@ void Exchange::Conclude(int outcome) {
   response.timedOut = outcome == CURLE_OPERATION_TIMEDOUT;
   if (outcome != CURLE_OK) {
     if (response.error.empty()) response.error = DescribeFailure(outcome);
+  } else if (!m_IsFile && response.status < kLowestStatus) {
+    // libcurl reads a status out of a line such as "HTTP/2 001", which no server may send.
+    response.error = "The reply has no valid status line.";
   } else if (response.status >= (m_HasSink ? 300 : 400)) {
     response.result = Result::StatusError;
     response.error = m_StatusLine;

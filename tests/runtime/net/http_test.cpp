@@ -1,3 +1,7 @@
+#include <arpa/inet.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "runtime/core/compression.h"
@@ -5,6 +9,7 @@
 #include "runtime/net/cookie_jar.h"
 #include "runtime/net/http_client.h"
 #include "runtime/net/http_form.h"
+#include "runtime/net/socket.h"
 #include "tests/runtime/net/loopback.h"
 
 namespace Runtime::Http {
@@ -107,6 +112,33 @@ TEST_F(HttpTest, SilenceAndRefusalAreNetworkErrors) {
   EXPECT_TRUE(Fetch({.url = backend.Url("/big"), .stallLimit = 0.05f}).timedOut);
   const std::string gone = Backend::Server().Url();
   EXPECT_THAT(Fetch({.url = gone}).error, HasSubstr("refused"));
+}
+
+TEST_F(HttpTest, AReplyWithoutAStatusIsANetworkError) {
+  SocketHandle listener(AF_INET, SOCK_STREAM);
+  sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(listen(listener.Get(), 4), 0);
+  getsockname(listener.Get(), reinterpret_cast<sockaddr*>(&address), &size);
+  const std::string url = fmt::format("http://127.0.0.1:{}/", ntohs(address.sin_port));
+
+  // Lines that libcurl reads as the statuses 1 and 99.
+  for (const std::string_view reply : {"HTTP/2 001 x\r\nContent-Length: 2\r\n\r\nok", "HTTP/2 99\r\n\r\n"}) {
+    SCOPED_TRACE(reply);
+    std::thread server([&] {
+      pollfd waiting{.fd = listener.Get(), .events = POLLIN};
+      const int peer = poll(&waiting, 1, 30'000) == 1 ? accept(listener.Get(), nullptr, nullptr) : -1;
+      char request[4096];
+      recv(peer, request, sizeof request, 0);
+      send(peer, reply.data(), reply.size(), MSG_NOSIGNAL);
+      close(peer);
+    });
+    const Response answer = Fetch({.url = url});
+    server.join();
+    EXPECT_EQ(answer.result, Result::NetworkError);
+    EXPECT_EQ(answer.error, "The reply has no valid status line.");
+  }
 }
 
 TEST_F(HttpTest, ASinkIsFinishedOnlyAfterAWholeGoodBody) {
