@@ -1,5 +1,6 @@
 #include "runtime/toolkit/canvas/rect_utility.h"
 
+#include "runtime/core/numbers.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/render/camera.h"
 #include "runtime/scene/rect_transform.h"
@@ -49,6 +50,11 @@ std::optional<Vector2> ScreenPointToLocalPoint(const RectTransform& rect, Vector
   const auto world = ScreenPointToWorldPoint(rect, point, camera);
   if (!world) return std::nullopt;
   return rect.InverseTransformPoint(*world).Xy();
+}
+
+Vector2 PixelAdjustPoint(const RectTransform& rect, Vector2 point, Handle<Camera> camera) {
+  const Vector2 screen = WorldToScreenPoint(camera, rect.TransformPoint({point.x, point.y, 0}));
+  return ScreenPointToLocalPoint(rect, {RoundHalfEven(screen.x), RoundHalfEven(screen.y)}, camera).value_or(point);
 }
 
 bool ContainsScreenPoint(const RectTransform& rect, Vector2 point, Handle<Camera> camera) {

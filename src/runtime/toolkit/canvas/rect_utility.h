@@ -21,6 +21,8 @@ Ray ScreenPointToRay(Handle<Camera> camera, Vector2 point);
 // The point of the rectangle's plane that lies under a point of the screen, inside the rectangle or not.
 std::optional<Vector3> ScreenPointToWorldPoint(const RectTransform& rect, Vector2 point, Handle<Camera> camera = {});
 std::optional<Vector2> ScreenPointToLocalPoint(const RectTransform& rect, Vector2 point, Handle<Camera> camera = {});
+// Moves a point of the rectangle's space onto the nearest corner of the screen's pixels.
+Vector2 PixelAdjustPoint(const RectTransform& rect, Vector2 point, Handle<Camera> camera = {});
 // Its edges count as inside, unless it has no area.
 bool ContainsScreenPoint(const RectTransform& rect, Vector2 point, Handle<Camera> camera = {});
 
