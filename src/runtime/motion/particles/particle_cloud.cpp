@@ -54,6 +54,7 @@ void ParticleCloud::EmitOver(double from, double to, const Matrix4& toWorld) {
   const double end = m_Settings.looping ? to : std::min(to, cycle);
   m_Emitting = m_Settings.looping || to < cycle;
   const auto spawnAt = [&](double time, int count) {
+    if (!m_Settings.emission) return;
     Spawn(count, static_cast<float>(to - time), static_cast<float>(std::fmod(time, cycle) / cycle), toWorld);
   };
 

@@ -8,6 +8,8 @@ namespace Runtime {
 class ParticleRenderer final : public Renderer {
  public:
   Bounds GetBounds() const override;
+  // False: the material's own.
+  Handle<Texture> GetTexture() const { return m_Texture; }
 
  private:
   REFLECTED(ParticleRenderer);

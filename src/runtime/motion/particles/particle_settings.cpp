@@ -46,6 +46,7 @@ REFLECT(ParticleSettings, type) {
   type.SavedAndField("simulationSpeed", "SimulationSpeed", &ParticleSettings::simulationSpeed);
   type.SavedAndField("worldSpace", "WorldSpace", &ParticleSettings::worldSpace);
   type.SavedAndField("maxParticles", "MaxParticles", &ParticleSettings::maxParticles);
+  type.SavedAndField("emission", "Emission", &ParticleSettings::emission);
   type.SavedAndField("rate", "Rate", &ParticleSettings::rate);
   type.SavedAndField("bursts", "Bursts", &ParticleSettings::bursts);
   type.SavedAndField("spread", "Spread", &ParticleSettings::spread);

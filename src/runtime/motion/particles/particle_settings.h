@@ -41,7 +41,8 @@ struct ParticleSettings {
   bool worldSpace = false;  // particles stay behind when the system moves
   int maxParticles = 1000;
 
-  float rate = 10;  // a second
+  bool emission = true;  // off: the rate and the bursts make none
+  float rate = 10;       // a second
   std::vector<ParticleBurst> bursts;
   // A particle sets out in the xy plane, within `spread` degrees around +y, `radius` from a point in the box.
   float spread = 360;

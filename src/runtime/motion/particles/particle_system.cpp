@@ -56,7 +56,7 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Move(float seconds) {
-  if (IsPlaying()) m_Cloud.Advance(seconds, GetTransform()->LocalToWorld());
+  if (IsPlaying()) m_Cloud.Advance(seconds * m_TimeScale, GetTransform()->LocalToWorld());
 }
 
 REFLECT(ParticleSystem, type) {
@@ -73,6 +73,7 @@ REFLECT(ParticleSystem, type) {
   type.Property("IsPaused", &ParticleSystem::IsPaused);
   type.Property("IsEmitting", &ParticleSystem::IsEmitting);
   type.Property("ParticleCount", &ParticleSystem::ParticleCount);
+  type.Property("EmissionEnabled", &ParticleSystem::IsEmissionEnabled, &ParticleSystem::SetEmissionEnabled);
 }
 
 }  // namespace Runtime

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "runtime/motion/mover.h"
 #include "runtime/motion/particles/particle_cloud.h"
 
@@ -27,6 +29,13 @@ class ParticleSystem final : public Mover {
   bool IsEmitting() const { return m_Cloud.IsEmitting(); }
   int ParticleCount() const { return m_Cloud.Count(); }
 
+  // Whether the rate and the bursts make particles; the cycles run on either way.
+  bool IsEmissionEnabled() const { return m_Settings.emission; }
+  void SetEmissionEnabled(bool enabled) { m_Settings.emission = enabled; }
+  // Multiplies the game's time for this system alone, as a graphic that shows it asks.
+  float TimeScale() const { return m_TimeScale; }
+  void SetTimeScale(float scale) { m_TimeScale = std::isfinite(scale) ? scale : 1; }
+
   // Adds the particles in world space, turned toward a viewer with that rotation.
   void AppendGeometry(Geometry& geometry, Quaternion facing) const;
 
@@ -44,6 +53,7 @@ class ParticleSystem final : public Mover {
 
   ParticleCloud m_Cloud{m_Settings};
   bool m_Paused = false;
+  float m_TimeScale = 1;
 };
 
 }  // namespace Runtime
