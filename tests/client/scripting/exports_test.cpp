@@ -16,17 +16,13 @@ Engine.UIChapterCtl
 Engine.UIChapterMainType
 Engine.UICircularList
 Engine.UIClickForwarder
-Engine.UIEffectPreview
 Engine.UIFoldableView
 Engine.UIGrid
 Engine.UIGuideMask
 Engine.UIItemSelector
-Engine.UILive2D
-Engine.UIParticle
 Engine.UIRoundImage
 Engine.UISlider
 Engine.UISpine
-Engine.UITimeline
 Engine.UIWebView
 GamePlay.AnimatorController
 GamePlay.BattleCamera
