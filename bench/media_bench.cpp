@@ -10,6 +10,7 @@
 #include "runtime/render/camera.h"
 #include "runtime/scene/rect_transform.h"
 #include "runtime/scene/template.h"
+#include "runtime/scene/time.h"
 #include "runtime/toolkit/canvas/canvas.h"
 #include "runtime/toolkit/graphics/particle_graphic.h"
 #include "tests/support/test_app.h"
@@ -36,7 +37,7 @@ std::string Prose(bool marked) {
   return text;
 }
 
-Handle<Engine::EmojiText> Label(const Handle<Canvas>& canvas, const std::string& text) {
+Handle<Engine::EmojiText> MakeLabel(const Handle<Canvas>& canvas, const std::string& text) {
   const auto object = GameObject::MakeRect("label", canvas->GetTransform());
   object->GetRectTransform()->SetSizeDelta({700, 1400});
   const auto label = object->AddComponent<Engine::EmojiText>();
@@ -51,8 +52,8 @@ BENCH(RichText) {
   Application application({.headless = true});
   Engine::EmojiText::SetEmojiInfo(ReadFile(kContent / "Builtin/Configs/emoji_table.txt"));
   const auto canvas = GameObject::MakeRect("canvas")->AddComponent<Canvas>();
-  const auto marked = Label(canvas, Prose(true));
-  const auto plain = Label(canvas, Prose(false));
+  const auto marked = MakeLabel(canvas, Prose(true));
+  const auto plain = MakeLabel(canvas, Prose(false));
   for (int frame = 0; frame < 3; ++frame) application.RunFrame(kFrame);
   const auto rebuild = [](const Handle<Engine::EmojiText>& label) {
     return [label] {
@@ -91,18 +92,21 @@ BENCH(Live2D) {
     }
     app.StepDrawn(kFrame);
   };
-  const auto still = [&] {
-    for (const auto& widget : widgets) {
-      widget->SetCubismUpdateEnabled(false);
-      widget->Model()->GetComponent<Animator>()->SetEnabled(false);
-    }
-    app.StepDrawn(kFrame);
-    for (const auto& widget : widgets) {
-      widget->SetCubismUpdateEnabled(true);
-      widget->Model()->GetComponent<Animator>()->SetEnabled(true);
-    }
+  const auto frames = [&] {
+    for (int i = 0; i < 10; ++i) frame();
   };
-  Bench::Compare("8 Live2D widgets animating / the same standing still", 1.3, frame, still);
+  const double animating = Bench::BestSeconds(frames);
+  // Still: drawn in every frame, with the parameters as they stand.
+  for (const auto& widget : widgets) {
+    widget->SetCubismUpdateEnabled(false);
+    widget->Model()->GetComponent<Animator>()->SetEnabled(false);
+  }
+  const double still = Bench::BestSeconds(frames);
+  Bench::Report("8 Live2D widgets animating / the same standing still", animating / still, 1.3);
+  for (const auto& widget : widgets) {
+    widget->SetCubismUpdateEnabled(true);
+    widget->Model()->GetComponent<Animator>()->SetEnabled(true);
+  }
   frame();
   Bench::Report("8 Live2D widgets: allocations in a frame", Bench::CountAllocations(frame), 0);
 }
@@ -143,6 +147,8 @@ BENCH(UIParticles) {
   Bench::Report("20 UI particle widgets: allocations in a warm frame", Bench::CountAllocations(frame), 0);
   const double inCanvas = Bench::BestSeconds(frames);
   warm(world, ui);
+  frame();
+  Bench::Report("the same drawn in the world: allocations in a warm frame", Bench::CountAllocations(frame), 0);
   const double inWorld = Bench::BestSeconds(frames);
   Bench::Report("20 UI particle widgets of 50 particles / the same drawn in the world", inCanvas / inWorld, 1.5);
 }

@@ -90,11 +90,23 @@ void Graphic::RefreshMesh() {
   if (!built) m_Mesh.Clear();
 }
 
+// The two lists trade places in each round and keep their room, so that graphics rebuilt in every frame, such as
+// particles, cost no allocation.
 void Graphic::RefreshMeshes() {
+  static bool s_Refreshing = false;
+  std::vector<Handle<Graphic>> spare;
+  // A rebuild that asks for all of them again gets a list of its own.
+  std::vector<Handle<Graphic>>& refreshing = s_Refreshing ? spare : Immortal<std::vector<Handle<Graphic>>, Graphic>();
+  const bool outermost = !std::exchange(s_Refreshing, true);
+  const ScopeExit done([outermost] {
+    if (outermost) s_Refreshing = false;
+  });
   for (int round = 0; round < kMaxRounds && !DirtyGraphics().empty(); ++round) {
-    for (const auto& graphic : std::exchange(DirtyGraphics(), {})) {
+    refreshing.swap(DirtyGraphics());
+    for (const auto& graphic : refreshing) {
       if (graphic) graphic->RefreshMesh();
     }
+    refreshing.clear();
   }
 }
 
