@@ -105,12 +105,17 @@ int main(int argc, char** argv) {
   CLI::App parser("The Zuvi client.");
   // A later option overrides an earlier one, so that bin/run can supply defaults.
   parser.option_defaults()->take_last();
+  parser.set_version_flag("--version", fmt::format("zuvi {} ({} build)", ZUVI_VERSION, ZUVI_BUILD));
   Declare(parser, line);
   try {
     parser.parse(argc, argv);
     return Run(std::move(line));
   } catch (const CLI::Success& help) {
     return parser.exit(help);
+  } catch (const CLI::ParseError& usage) {
+    // The convention of command-line tools: a usage error says what is wrong in one line, with status 2.
+    fmt::print(stderr, "zuvi: {} (see --help)\n", usage.what());
+    return 2;
   } catch (const std::exception& error) {
     fmt::print(stderr, "zuvi: {}\n", error.what());
     return EXIT_FAILURE;

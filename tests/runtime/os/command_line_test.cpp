@@ -1,3 +1,9 @@
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+
 #include "tests/support/pixels.h"
 #include "tests/support/temp_folder.h"
 
@@ -5,6 +11,31 @@ namespace Runtime {
 namespace {
 
 using namespace Testing;
+
+// What the client prints on both of its streams, and its exit status.
+std::pair<std::string, int> RunClient(std::string_view arguments) {
+  const std::string command = fmt::format("'{}/zuvi' {} 2>&1", ZUVI_BINARY_DIR, arguments);
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {"", -1};
+  std::string printed;
+  char buffer[512];
+  for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) printed.append(buffer, read);
+  const int status = pclose(pipe);
+  return {printed, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(CommandLineTest, TheVersionNeedsNoApplicationAndAUsageErrorIsOneLineWithStatusTwo) {
+  const auto [version, fine] = RunClient("--version");
+  EXPECT_EQ(fine, 0);
+  EXPECT_THAT(version, testing::MatchesRegex(R"(zuvi [0-9]+\.[0-9]+\.[0-9]+ \(.+ build\)
+)"));
+  for (const char* wrong : {"", "--app . --mode nowhere", "--app . --frames", "--app . --bogus"}) {
+    const auto [printed, status] = RunClient(wrong);
+    EXPECT_EQ(status, 2) << wrong;
+    EXPECT_TRUE(printed.starts_with("zuvi: ")) << printed;
+    EXPECT_EQ(std::ranges::count(printed, '\n'), 1) << printed;
+  }
+}
 
 TEST(CommandLineTest, AHeadlessRunSavesItsLastFrame) {
   const TempFolder folder;
