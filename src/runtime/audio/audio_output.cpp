@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "runtime/audio/voice.h"
 #include "runtime/core/console.h"
@@ -79,6 +80,9 @@ struct Output {
 Output& State() { return Immortal<Output>(); }
 
 void OpenDevice(Destination destination) {
+  // The library prints each sound system that it probes and does not find, on every start of a machine without one;
+  // its own log-level setting, when given, still wins.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
   Output& output = State();
   if (destination == Destination::Speakers) {
     output.device = Device::OpenSpeakers();
