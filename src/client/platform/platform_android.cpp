@@ -52,7 +52,8 @@ PlatformBase::SystemInfos PlatformAndroid::ParseSystemInfos(std::string_view tex
 }
 
 void PlatformAndroid::LogFailure(const std::string& methodName, const std::exception& error) {
-  Log::Error("PlatformAndroid Call {} Fail for {}", methodName, error.what());
+  const auto* thrown = dynamic_cast<const Java::Exception*>(&error);
+  Log::Error("PlatformAndroid Call {} Fail for {}", methodName, thrown ? thrown->Message() : error.what());
 }
 
 void PlatformAndroid::NotSupported(std::string_view operation) {

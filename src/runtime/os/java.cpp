@@ -31,10 +31,15 @@ void ThrowPendingException() {
   const jthrowable thrown = s_Env->ExceptionOccurred();
   if (!thrown) return;
   s_Env->ExceptionClear();
-  const jmethodID toString = s_Env->GetMethodID(s_Env->GetObjectClass(thrown), "toString", "()Ljava/lang/String;");
-  const jobject description = s_Env->CallObjectMethod(thrown, toString);
-  s_Env->ExceptionClear();
-  throw Error(FromJava(s_Env, description).value_or("A Java exception without a description."));
+  const auto ask = [&](const char* method) {
+    const jmethodID id = s_Env->GetMethodID(s_Env->GetObjectClass(thrown), method, "()Ljava/lang/String;");
+    const Text text = id ? FromJava(s_Env, s_Env->CallObjectMethod(thrown, id)) : std::nullopt;
+    s_Env->ExceptionClear();
+    return text;
+  };
+  const std::string description = ask("toString").value_or("A Java exception without a description.");
+  const std::string message = ask("getMessage").value_or("");
+  throw Exception(description, message.empty() ? description : message);
 }
 
 template <class T>

@@ -7,12 +7,24 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/core/error.h"
 #include "runtime/core/event.h"
 
 // The bridge to the application's Java side. No virtual machine is linked: one is loaded by Start, as the "java"
 // settings say, and stays until the process exits, which then waits for Java's threads unless they are daemons. Main
 // thread only.
 namespace Runtime::Java {
+
+// What Java threw: the text names its class as well, for those who debug the bridge, while Message() is what the
+// exception itself says, or its class's name when it says nothing.
+class Exception : public Error {
+ public:
+  Exception(const std::string& description, std::string message) : Error(description), m_Message(std::move(message)) {}
+  const std::string& Message() const { return m_Message; }
+
+ private:
+  std::string m_Message;
+};
 
 // Does nothing when it is running. Throws when there is no virtual machine to be had.
 void Start();

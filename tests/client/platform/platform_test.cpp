@@ -188,8 +188,7 @@ TEST_F(AndroidTest, SystemFactsAreAskedForUntilThereAreSome) {
 TEST_F(AndroidTest, AFailingOrAbsentHostGivesDefaults) {
   host.Fail("getNotchHeight");
   EXPECT_EQ(NewPlatform()->GetNotchHeight(), 0);
-  EXPECT_THAT(app.TakeErrors(), ElementsAre("PlatformAndroid Call getNotchHeight Fail for "
-                                            "java.lang.IllegalStateException: out of order"));
+  EXPECT_THAT(app.TakeErrors(), ElementsAre("PlatformAndroid Call getNotchHeight Fail for out of order"));
   host.TakeCalls();
   host.Answer("getInstance", "null");
   NewPlatform();
