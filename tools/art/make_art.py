@@ -321,3 +321,4 @@ if __name__ == "__main__":
     make_game_spec()
     __import__("map_art").make_map_art()
     __import__("media_art").make_media()
+    __import__("story_art").make_story_art()

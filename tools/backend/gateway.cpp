@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kNormalClosure = 1000;
 constexpr int kSignedInElsewhere = 1011;
+// The name that the story's naming request is refused for.
+constexpr char kTakenName[] = "Admin";
 
 std::optional<GatewayRequest> ReadRequest(const Bytes& message) {
   com::pb::gen::common::PBRequest envelope;
@@ -131,6 +133,13 @@ void Gateway::AnswerBuiltIn(Peer& peer, const GatewayRequest& request) {
     Answer(peer, request, {.data = request.data});
   } else if (Runtime::ContainsIgnoreCase(request.action, "heartBeat")) {
     Answer(peer, request, {});
+  } else if (request.action == "/user/rename") {
+    // One name is taken, so that a refusal can be seen.
+    if (Runtime::Contains(request.data, kTakenName)) {
+      Answer(peer, request, {.code = 409, .info = "The name is taken."});
+    } else {
+      Answer(peer, request, {.data = request.data});
+    }
   } else if (request.action == "/debug/echo") {
     Answer(peer, request, {.data = request.data, .userData = request.userData});
   } else if (request.action == "/debug/push") {

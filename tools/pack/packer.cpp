@@ -155,6 +155,30 @@ void WriteIfChanged(const Path& path, std::string_view content) {
   if (ReadFileIfPresent(path) != content) ReplaceFile(path, content);
 }
 
+// The story engine's paths of the story's files (docs/formats/story-path-map.md), into the content folder, where
+// editor mode reads it as well.
+constexpr std::string_view kStoryFolder = "Assets/Main/Fablet/";
+constexpr std::string_view kStoryPathMap = "Assets/Main/Fablet/CollectResources/CollectFabletPath.json";
+
+void WriteStoryPathMap(const Path& folder) {
+  const auto content = Archive::OpenFolder(folder);
+  const std::vector<std::string> names = content->List(kStoryFolder);
+  if (names.empty()) return;
+  Json map = Json::object();
+  for (const std::string& name : std::set(names.begin(), names.end())) {
+    const std::string_view inside = std::string_view(name).substr(kStoryFolder.size());
+    const bool skipped = Contains(name, "/.") || name.ends_with(".meta") || inside == "Settings.json" ||
+                         inside.starts_with("CollectResources/") || inside.starts_with("TimeLine/");
+    if (skipped) continue;
+    const size_t dot = inside.rfind('.');
+    const size_t slash = inside.rfind('/');
+    const bool hasEnding = dot != inside.npos && (slash == inside.npos || dot > slash);
+    map[std::string(hasEnding ? inside.substr(0, dot) : inside)] = name;
+  }
+  std::filesystem::create_directories((folder / kStoryPathMap).parent_path());
+  WriteIfChanged(folder / kStoryPathMap, WriteJson(map, 2) + '\n');
+}
+
 }  // namespace
 
 std::string Result::VersionInfo() const {
@@ -169,6 +193,7 @@ std::string Result::VersionInfo() const {
 }
 
 Result PackContent(const Options& options) {
+  WriteStoryPathMap(options.content);
   const auto content = Archive::OpenFolder(options.content);
   const std::vector<PackedBundle> bundles = PackBundles(*content);
   Result result{ListOf(bundles, options.version)};

@@ -2,6 +2,7 @@
 #include "framework/fablet/actors.h"
 #include "framework/fablet/choices.h"
 #include "framework/fablet/command.h"
+#include "framework/fablet/print_text.h"
 #include "framework/fablet/printers.h"
 #include "framework/fablet/script.h"
 #include "framework/fablet/script_player.h"
@@ -11,6 +12,46 @@
 namespace Fablet {
 
 using namespace Runtime;
+
+PrintText::PrintText() {
+  Declare(m_Text, "", true);
+  Declare(m_Author, "author");
+  Declare(m_Appearance, "appearance");
+  Declare(m_Printer, "printer");
+  Declare(m_Wait, "wait");
+}
+
+Task<> PrintText::ExecuteAsync(AsyncToken token) {
+  return Print(m_Text.Value(), m_Author.Value(), m_Appearance.Value(), m_Printer.Value(), m_Wait.ValueOr(true), token);
+}
+
+Task<> PrintText::Print(LocalizableText text, std::string author, std::string appearance, std::string printerName,
+                        bool wait, AsyncToken token) {
+  auto& printers = Engine::GetServiceOrErr<TextPrinterManager>();
+  const auto printer = printerName.empty() ? printers.ActivePrinter() : printers.GetPrinter(printerName);
+  if (!printer) throw Error("The story has no printer '{}'.", printerName.empty() ? "(default)" : printerName);
+  printers.SetActivePrinter(printer);
+  co_await text.LoadAsync(&printers);
+  token.ThrowIfCanceled();
+  const auto characters = Engine::GetService<CharacterManager>();
+  if (characters && !author.empty() && !appearance.empty()) {
+    const auto* standing = characters->StateOf(author);
+    co_await characters->ShowActorAsync(author, appearance, standing ? standing->x : 0, 0, token);
+  }
+  const auto variables = Engine::GetService<CustomVariableManager>();
+  const std::string shown = variables ? variables->Substitute(text.ToString()) : text.ToString();
+  const PrintedMessage message{characters && !author.empty() ? characters->DisplayNameOf(author) : author, shown};
+  if (!printer->IsVisible()) printer->Show();
+  printer->AddMessage(message);
+  if (const auto backlog = Engine::GetService<UIManager>()) {
+    if (const auto log = backlog->GetUI<BacklogUI>()) log->AddMessage(message);
+  }
+  const auto player = Engine::GetService<ScriptPlayer>();
+  const float speed = player ? player->PlaySpeed() : 1;
+  co_await printer->RevealMessages(Engine::Config().revealDelay / speed, token);
+  token.ThrowIfCanceled();
+  if (wait && player) player->WaitForReader();
+}
 
 namespace {
 
@@ -27,58 +68,6 @@ Handle<CustomUI> UIByName(std::string_view name) {
   }
   throw Error("The story has no UI '{}'.", name);
 }
-
-// A line of text, with its author: shown in a printer, kept in the backlog, then held until the reader goes on.
-class PrintText final : public Command {
- public:
-  PrintText() {
-    Declare(m_Text, "", true);
-    Declare(m_Author, "author");
-    Declare(m_Appearance, "appearance");
-    Declare(m_Printer, "printer");
-    Declare(m_Wait, "wait");
-  }
-
-  Task<> ExecuteAsync(AsyncToken token) override {
-    return Print(m_Text.Value(), m_Author.Value(), m_Appearance.Value(), m_Printer.Value(), m_Wait.ValueOr(true),
-                 token);
-  }
-
- private:
-  static Task<> Print(LocalizableText text, std::string author, std::string appearance, std::string printerName,
-                      bool wait, AsyncToken token) {
-    auto& printers = Engine::GetServiceOrErr<TextPrinterManager>();
-    const auto printer = printerName.empty() ? printers.ActivePrinter() : printers.GetPrinter(printerName);
-    if (!printer) throw Error("The story has no printer '{}'.", printerName.empty() ? "(default)" : printerName);
-    printers.SetActivePrinter(printer);
-    co_await text.LoadAsync(&printers);
-    token.ThrowIfCanceled();
-    const auto characters = Engine::GetService<CharacterManager>();
-    if (characters && !author.empty() && !appearance.empty()) {
-      const auto* standing = characters->StateOf(author);
-      co_await characters->ShowActorAsync(author, appearance, standing ? standing->x : 0, 0, token);
-    }
-    const auto variables = Engine::GetService<CustomVariableManager>();
-    const std::string shown = variables ? variables->Substitute(text.ToString()) : text.ToString();
-    const PrintedMessage message{characters && !author.empty() ? characters->DisplayNameOf(author) : author, shown};
-    if (!printer->IsVisible()) printer->Show();
-    printer->AddMessage(message);
-    if (const auto backlog = Engine::GetService<UIManager>()) {
-      if (const auto log = backlog->GetUI<BacklogUI>()) log->AddMessage(message);
-    }
-    const auto player = Engine::GetService<ScriptPlayer>();
-    const float speed = player ? player->PlaySpeed() : 1;
-    co_await printer->RevealMessages(Engine::Config().revealDelay / speed, token);
-    token.ThrowIfCanceled();
-    if (wait && player) player->WaitForReader();
-  }
-
-  LocalizableTextParameter m_Text;
-  StringParameter m_Author;
-  StringParameter m_Appearance;
-  StringParameter m_Printer;
-  BooleanParameter m_Wait;
-};
 
 // Offers a choice; the last of a row of them waits for the reader and goes where the picked one leads.
 class Choose final : public Command {

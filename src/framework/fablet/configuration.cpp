@@ -91,6 +91,11 @@ Configuration Configuration::Parse(std::string_view json, std::string_view sourc
 }
 
 Task<Configuration> SettingsConfigurationProvider::LoadAsync() {
+  // An application without stories has no settings for them.
+  const auto resources = Framework::Entry::GetComponent<Framework::ResourceComponent>();
+  if (resources && resources->HasAsset(Configuration::kSettingsAsset) == Framework::HasAssetResult::NotExist) {
+    co_return Configuration();
+  }
   const Value asset = co_await Framework::LoadAssetTask(Configuration::kSettingsAsset);
   const auto text = asset.AsObject<TextAsset>();
   if (!text) throw Error("'{}' is not a text.", Configuration::kSettingsAsset);

@@ -6,6 +6,7 @@
 #include "framework/fablet/printers.h"
 #include "framework/fablet/resources.h"
 #include "framework/fablet/script_player.h"
+#include "framework/fablet/spawn.h"
 #include "framework/fablet/state.h"
 #include "framework/fablet/text.h"
 #include "framework/fablet/ui.h"
@@ -43,6 +44,7 @@ Engine::Services BuiltInServices() {
           std::make_shared<CameraManager>(),
           std::make_shared<CharacterManager>(),
           std::make_shared<BackgroundManager>(),
+          std::make_shared<SpawnManager>(),
           std::make_shared<ScriptManager>(),
           std::make_shared<ScriptPlayer>(),
           std::make_shared<UIManager>(),

@@ -95,7 +95,7 @@ Task<> TextPrinterPanel::Reveal(Handle<TextPrinterPanel> self, float delay, Asyn
 
 void TextPrinterPanel::GoToJumpLabel() const {
   const auto player = Engine::GetService<ScriptPlayer>();
-  if (!player || !player->PlayedScript()) return;
+  if (!player || !player->PlayedScript() || m_JumpLabel.empty()) return;
   player->SetWaitingForInput(false);
   player->JumpTo(m_JumpLabel);
 }

@@ -1,6 +1,7 @@
 #include "framework/fablet/ui.h"
 
 #include "framework/fablet/actors.h"
+#include "framework/fablet/control_panel.h"
 #include "framework/fablet/resources.h"
 #include "runtime/core/maths/scalar.h"
 #include "runtime/core/scoped.h"
@@ -15,6 +16,7 @@
 #include "runtime/toolkit/controls/button.h"
 #include "runtime/toolkit/events/event_system.h"
 #include "runtime/toolkit/events/raycaster.h"
+#include "runtime/toolkit/graphics/image.h"
 
 namespace Fablet {
 
@@ -134,7 +136,12 @@ Task<> UIManager::InitializeServiceAsync() {
   m_Canvas->AddComponent<CanvasScaler>();
   m_Canvas->AddComponent<GraphicRaycaster>();
   // Behind the UIs: what the reader sees of the story itself, and what their tap lands on.
-  for (const char* container : {"Background", "Character", "UI"}) StretchedChild(container, m_Canvas->GetTransform());
+  for (const char* container : {"Background", "Character", "Input", "UI"}) {
+    StretchedChild(container, m_Canvas->GetTransform())->SetLayer(layer);
+  }
+  const auto input = m_Canvas->GetTransform()->Find("Input")->GetGameObject();
+  input->AddComponent<Image>()->SetColor(Color::Clear());
+  input->AddComponent<StoryInput>();
   for (const std::string& path : Engine::Config().uis) co_await InstantiateUIAsync(path);
 }
 

@@ -166,7 +166,8 @@ void ProcedurePreload::StartStoryEngine() {
   Log::Info("Initializing Script Player...");
   m_StoryEngineReady = false;
   Stages()->StartLoading(LoadingType::ScriptPlayer);
-  GameMain::Fablet->Initialize({this, [this] { m_StoryEngineReady = true; }});
+  GameMain::Fablet->Initialize({this, [this] { m_StoryEngineReady = true; }},
+                               {this, [this] { Halt("the story engine could not start."); }});
 }
 
 void ProcedurePreload::Finish() {
