@@ -53,7 +53,7 @@ Engine::Services BuiltInServices() {
 }
 
 Handle<GameObject> MakeRoot() {
-  const auto root = GameObject::Make("Fablet");
+  const auto root = GameObject::Make("Fablet Root");
   GameObject::Make("Background", root->GetTransform());
   GameObject::Make("Character", root->GetTransform());
   return root;
