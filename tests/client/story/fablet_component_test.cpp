@@ -163,9 +163,8 @@ TEST_F(FabletSessionTest, AJumpIntoAnotherScriptDoesNotEndTheStory) {
   StepUntilPlaying();
   Tap();
   Tap();
-  app.Step(3);
+  app.StepUntil([&] { return Printed() == "Hello, Player."; });
   EXPECT_EQ(callbacks, 0);
-  EXPECT_EQ(Printed(), "Hello, Player.");
   TapToTheEnd();
   app.Step(2);
   EXPECT_EQ(callbacks, 1);

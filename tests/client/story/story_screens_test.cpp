@@ -255,6 +255,8 @@ TEST_F(StoryScreensTest, LeaveEndsTheStoryFromItsScript) {
 
 TEST_F(StoryScreensTest, TheBarrierDissolvesOverItsSecondsInFrontOfTheBackgrounds) {
   Play("Barrier");
+  auto& spawned = Engine::GetServiceOrErr<Fablet::SpawnManager>();
+  app.StepUntil([&] { return bool(spawned.GetSpawned("MagicBarrier")); });
   const auto barrier = Engine::GetServiceOrErr<Fablet::SpawnManager>()
                            .GetSpawned("MagicBarrier")
                            ->GetComponent<Fablet::FX::MagicBarrier>();
