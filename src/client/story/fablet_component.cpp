@@ -12,6 +12,7 @@
 #include "client/story/fablet_time.h"
 #include "client/story/screens/effect_screens.h"
 #include "client/story/screens/leave_screens.h"
+#include "client/story/story_audio.h"
 #include "framework/base/log.h"
 #include "framework/events/event_component.h"
 #include "framework/fablet/actors.h"
@@ -63,6 +64,8 @@ void FabletComponent::Teardown() {
   m_EngineReady = false;
   m_EngineReadyTCS.reset();
   m_LocaleTCS.reset();
+  ::Engine::Sound::AttachStoryAudio(nullptr);
+  DestroyImmediate(std::exchange(m_StoryAudio, nullptr));
   Engine::Destroy();
 }
 
@@ -131,6 +134,11 @@ Task<> FabletComponent::StartEngine(Handle<FabletComponent> self) {
   }
   co_await UpdateLanguageAsync(self);
   if (!self) co_return;
+  if (!self->m_StoryAudio) {
+    const auto audio = Create<StoryAudio>();
+    self->m_StoryAudio = audio;
+    ::Engine::Sound::AttachStoryAudio(audio);
+  }
   ::Engine::Sound::ApplyGameSoundSettingsToFablet();
   self->m_EngineReady = true;
   self->SubscribeStopHandler();

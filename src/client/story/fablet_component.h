@@ -115,6 +115,7 @@ class FabletComponent final : public Framework::FrameworkComponent {
   std::optional<Runtime::Task<>::Source> m_LocaleTCS;
   bool m_EngineReady = false;
   SessionPtr m_Session;
+  Runtime::Handle<Runtime::Object> m_StoryAudio;
 };
 
 }  // namespace GamePlay

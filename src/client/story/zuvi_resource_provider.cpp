@@ -215,6 +215,8 @@ void ZuviResourceLoader::Run() {
     return Finish({.path = Path()});
   }
   if (!GameMain::Resource) return OnFailed("there is no resource component");
+  // The resource component would only log such a name, and never answer.
+  if (!m_AssetName.starts_with("Assets/")) return OnFailed("no asset has that name");
   // The runner lives as long as the provider keeps it or someone waits for it: its callbacks keep it, too.
   const auto self = std::static_pointer_cast<ZuviResourceLoader>(shared_from_this());
   Framework::LoadAssetCallbacks callbacks{

@@ -31,7 +31,7 @@ void ChoiceUI::Rebuild() {
   for (const auto& button : std::exchange(m_Buttons, {})) DestroyImmediate(button);
   for (size_t index = 0; index < m_Choices.size(); ++index) {
     const auto button = Instantiate(m_ButtonTemplate, m_Container->GetTransform());
-    button->GetGameObject()->SetName(fmt::format("Choice {}", index));
+    button->GetGameObject()->SetName(fmt::format("Choice{}", index));
     button->GetGameObject()->SetActive(true);
     if (const auto label = button->GetGameObject()->GetComponentInChildren<TextMesh>(true)) {
       label->SetText(m_Choices[index].text);

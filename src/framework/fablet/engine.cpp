@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "framework/fablet/actors.h"
+#include "framework/fablet/audio.h"
 #include "framework/fablet/printers.h"
 #include "framework/fablet/resources.h"
 #include "framework/fablet/script_player.h"
@@ -41,6 +42,7 @@ Engine::Services BuiltInServices() {
           std::make_shared<LocalizationManager>(),
           std::make_shared<TextManager>(),
           std::make_shared<CustomVariableManager>(),
+          std::make_shared<AudioManager>(),
           std::make_shared<CameraManager>(),
           std::make_shared<CharacterManager>(),
           std::make_shared<BackgroundManager>(),

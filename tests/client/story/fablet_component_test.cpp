@@ -1,10 +1,12 @@
 #include "client/story/fablet_component.h"
 
 #include "client/services/localisation/loc.h"
+#include "client/services/sound/sound.h"
 #include "client/shell/game_main.h"
 #include "client/shell/global_data_component.h"
 #include "client/story/fablet_time.h"
 #include "framework/fablet/actors.h"
+#include "framework/fablet/audio.h"
 #include "framework/fablet/control_panel.h"
 #include "framework/fablet/script.h"
 #include "framework/fablet/script_player.h"
@@ -235,6 +237,24 @@ TEST(FabletLocaleTest, EachGameLanguageHasItsStoryLocale) {
     ::Engine::Loc::Instance()->CurrentLang = language;
     EXPECT_EQ(GamePlay::FabletComponent::GetFabletLocaleTag(), tag);
   }
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+TEST_F(FabletSessionTest, TheSoundFacadeReachesTheStorysVolumesWhileTheEngineIsThere) {
+  EXPECT_EQ(::Engine::Sound::GetFabletSfxVolume(), 0);
+  Initialize();
+  ::Engine::Sound::SetFabletSfxVolume(0.5f);
+  ::Engine::Sound::SetFabletMasterVolume(0.8f);
+  EXPECT_FLOAT_EQ(::Engine::Sound::GetFabletSfxVolume(), 0.5f);
+  EXPECT_FLOAT_EQ(Fablet::Engine::GetServiceOrErr<Fablet::AudioManager>().Volume(Fablet::AudioManager::Channel::Sfx),
+                  0.5f);
+  fablet->Teardown();
+  EXPECT_EQ(::Engine::Sound::GetFabletSfxVolume(), 0);
 }
 
 }  // namespace

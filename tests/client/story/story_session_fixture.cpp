@@ -47,6 +47,12 @@ TestApp::Setup StorySessionTest::Setup(Files scripts, Files more) {
     files[asset] = text;
     map += fmt::format(R"(, "Scripts/{}": "{}")", name, asset);
   }
+  for (const auto& [name, text] : more) {
+    constexpr std::string_view kUI = "Assets/Main/Fablet/UI/";
+    if (name.starts_with(kUI) && name.ends_with(".prefab") && !files.contains(name)) {
+      map += fmt::format(R"(, "UI/{}": "{}")", name.substr(kUI.size(), name.size() - kUI.size() - 7), name);
+    }
+  }
   files["Assets/Main/Fablet/CollectResources/CollectFabletPath.json"] = map + "}";
   for (auto& [name, text] : more) files[name] = std::move(text);
   return {.files = std::move(files)};
