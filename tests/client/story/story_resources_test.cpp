@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "client/story/fablet_ext.h"
 #include "client/story/zuvi_resource_provider.h"
 #include "framework/fablet/actors.h"
@@ -110,7 +112,7 @@ TEST_F(StoryResourcesTest, LoadsInFlightShareARunnerAndCountTowardsTheProgress) 
     loads.push_back(provider->LoadResource(path, TypeOf<TextAsset>()));
   }
   EXPECT_EQ(provider->LoadProgress(), 0.25f);
-  app.StepUntil([&] { return loads.back().IsDone(); });
+  app.StepUntil([&] { return std::ranges::all_of(loads, [](const auto& load) { return load.IsDone(); }); });
   EXPECT_EQ(loads[0].Result()->object, loads[4].Result()->object);
   EXPECT_EQ(provider->LoadProgress(), 1);
   EXPECT_EQ(progress.front(), 0.999f);
