@@ -105,7 +105,8 @@ class LoginScreenTest : public testing::Test {
     app.Step(2);
   }
 
-  void TapStart() { Tap(app, {375, 900}); }
+  // On the words "tap to start", under their glow, where a player taps.
+  void TapStart() { Tap(app, {375, 400}); }
 
   TestApp app;
   LoadingManager& loading = *LoadingManager::Instance();
