@@ -24,7 +24,8 @@ constexpr float kHomeDistance = 10;
 void UIPullToRefresh::Awake() {
   if (!m_ScrollRect) m_ScrollRect = GetComponent<ScrollRect>();
   if (m_LoadingIndicator) {
-    m_LoadingIndicatorRect = m_LoadingIndicator->GetRectTransform();
+    // A spinner made without a rect gets one, so that it can turn.
+    m_LoadingIndicatorRect = m_LoadingIndicator->GetOrAddComponent<RectTransform>();
     ShowSpinner(false);
   }
 }

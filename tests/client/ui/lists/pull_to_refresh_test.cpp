@@ -12,7 +12,7 @@ namespace {
 using namespace Runtime;
 
 // The table's template with a pull indicator of that type and its spinner.
-std::string WithPull(std::string json, std::string_view type) {
+std::string WithPull(std::string json, std::string_view type, bool plainSpinner) {
   const std::string components = R"("components": [)";
   json.replace(json.find(components), components.size(),
                fmt::format(R"("components": [{{"type": "UIPullToRefresh", "m_PullToRefreshType": "{}",
@@ -20,17 +20,20 @@ std::string WithPull(std::string json, std::string_view type) {
                            type));
   const std::string children = R"("children": [)";
   json.replace(json.find(children), children.size(),
-               R"("children": [{"name": "Spinner", "rect": {"m_SizeDelta": [40, 40]}}, )");
+               plainSpinner ? R"("children": [{"name": "Spinner"}, )"
+                            : R"("children": [{"name": "Spinner", "rect": {"m_SizeDelta": [40, 40]}}, )");
   return json;
 }
 
 // A table of sixty items whose pull indicator watches the given end.
 class PullTest : public Testing::ListTest {
  protected:
-  Handle<UITableView> Make(std::string_view type, bool horizontal = false, bool reverse = false) {
+  Handle<UITableView> Make(std::string_view type, bool horizontal = false, bool reverse = false,
+                           bool plainSpinner = false) {
     const Shape shape{.settings = R"(, "m_PullToRefresh": {"ref": ""})", .horizontal = horizontal, .reverse = reverse};
-    const auto table = host.app.Spawn(WithPull(ListJson("UITableView", shape), type), canvas->GetTransform())
-                           ->GetComponent<UITableView>();
+    const auto table =
+        host.app.Spawn(WithPull(ListJson("UITableView", shape), type, plainSpinner), canvas->GetTransform())
+            ->GetComponent<UITableView>();
     Fill(table);
     Ready(table);
     table->Reload(60);
@@ -80,6 +83,13 @@ TEST_F(PullTest, APullPastTheTopTriggersOnceItIsLongEnough) {
   PullAndRelease(table, {0, -200});
   EXPECT_EQ(pull->PullDistance(), 120);
   EXPECT_EQ(Loads(), 2);
+}
+
+TEST_F(PullTest, ASpinnerMadeWithoutARectStillTurns) {
+  const auto table = Make("Top", false, false, true);
+  PullAndRelease(table, {0, -90});
+  EXPECT_TRUE(spinner->IsActiveSelf());
+  EXPECT_NEAR(Turn(), -270, 0.01);
 }
 
 TEST_F(PullTest, AReleaseInTheMiddleOrAtTheOtherEndShowsAndTriggersNothing) {
