@@ -338,6 +338,8 @@ void UIScrollView::ScrollToCell(int index, float duration, Action callback) {
 }
 
 void UIScrollView::RemoveCell(Handle<UIScrollCell> cellToRemove, float duration, Action callback) {
+  // A shift still running ends first, with its callback: a second one would start from cells halfway there.
+  FinishShift();
   const auto removed = std::ranges::find(m_Cells, cellToRemove);
   if (!cellToRemove || removed == m_Cells.end()) return;
   const auto follower = std::next(removed);

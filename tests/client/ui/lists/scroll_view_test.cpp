@@ -104,6 +104,22 @@ TEST_F(ScrollViewTest, RemovingACellClosesItsGapAndUnlocksOnceTheShiftHasEnded) 
   EXPECT_EQ(Lua().Globals().Get<int>("done"), 2);
 }
 
+TEST_F(ScrollViewTest, ASecondRemovalDuringAShiftEndsTheFirstAndCallsBoth) {
+  const auto view = View();
+  view->Reload(10);
+  Lua().DoString("done = 0 finish = function() done = done + 1 end");
+  Lua().Globals().Set("middle", CellShowing(view, 1));
+  Lua().DoString("list:RemoveCell(middle, 0.3, finish)");
+  host.app.StepSeconds(0.1);
+  Lua().Globals().Set("next", CellShowing(view, 2));
+  Lua().DoString("list:RemoveCell(next, 0.3, finish)");
+  EXPECT_EQ(Lua().Globals().Get<int>("done"), 1);
+  host.app.StepSeconds(0.5);
+  EXPECT_FALSE(Locked(view));
+  EXPECT_EQ(Lua().Globals().Get<int>("done"), 2);
+  EXPECT_FLOAT_EQ(CellShowing(view, 3)->Top(), CellShowing(view, 0)->Bottom() - 20);
+}
+
 TEST_F(ScrollViewTest, OnAReverseViewTheFollowersCloseTheGapTowardsTheStart) {
   const auto view = View({.view = {300, 500}, .cell = {300, 200}, .spacing = {20, 20}, .reverse = true});
   view->Reload(10);
