@@ -198,6 +198,12 @@ TEST_F(ZoneGridTest, HidingTheGridHidesItsOutlineAndShowingItDrawsWhatItMissed) 
   lines->UpdateGridVisibility();
   EXPECT_TRUE(lines->VerticalLines()->IsEnabled());
   EXPECT_FALSE(lines->BoundsLines()->IsEnabled());
+
+  // Turning the outline on or off shows or hides it at once, whatever the visibility was before.
+  lines->SetShowBounds(true);
+  EXPECT_TRUE(lines->BoundsLines()->IsEnabled());
+  lines->SetShowBounds(false);
+  EXPECT_FALSE(lines->BoundsLines()->IsEnabled());
 }
 
 }  // namespace

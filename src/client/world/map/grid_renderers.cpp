@@ -262,6 +262,7 @@ void MapGridRenderer::SetShowGrid(bool show) {
 void MapGridRenderer::SetShowBounds(bool show) {
   m_ShowBounds = show;
   CreateGridLines();
+  UpdateGridVisibility();
 }
 
 REFLECT(GridRendererBase, type) {
