@@ -90,6 +90,16 @@ void Continue(uint64_t ticket) {
   if (auto entry = Immortal<Continuations>().waiting.extract(ticket)) entry.mapped()();
 }
 
+// Posts `job` and lets go of `pending` under the mailbox's lock, so that the work is never seen as neither held nor
+// posted, nor as held after its result has run.
+void PostAndLetGo(Job job, std::optional<BackgroundWork>& pending) {
+  Mailbox& mailbox = Immortal<Mailbox>();
+  const std::scoped_lock lock(mailbox.mutex);
+  mailbox.jobs.push_back(std::move(job));
+  pending.reset();
+  mailbox.posted.notify_one();
+}
+
 }  // namespace
 
 bool MainThread::IsCurrent() {
@@ -137,10 +147,15 @@ void Workers::Run(Job work, Action then) {
     ticket = ++continuations.lastTicket;
     continuations.waiting.emplace(ticket, std::move(then));
   }
-  Immortal<WorkerPool>().Add([work = std::move(work), ticket, pending = BackgroundWork()]() mutable {
-    Guarded(std::exchange(work, nullptr));
-    if (ticket != 0) MainThread::Post([ticket] { Continue(ticket); });
-  });
+  Immortal<WorkerPool>().Add(
+      [work = std::move(work), ticket, pending = std::optional<BackgroundWork>(std::in_place)]() mutable {
+        Guarded(std::exchange(work, nullptr));
+        if (ticket != 0) {
+          PostAndLetGo([ticket] { Continue(ticket); }, pending);
+        } else {
+          pending.reset();
+        }
+      });
 }
 
 void Workers::Stop() {
