@@ -304,10 +304,12 @@ TEST_F(FloorSkinTest, AnApplyStartedFromTheCompletionOfOneThatEndedAtOnceCanStil
   EXPECT_EQ(Floor(), ".....");
 }
 
-TEST_F(FloorSkinTest, AResourceWithoutAPathFailsTheBatchWhileTheOthersStillPaint) {
-  map->SetSkinDocumentJson(R"({"terrainTileAssetPathByRes": {"sand": "Assets/Main/Map/Tiles/sand.tile"},
+TEST_F(FloorSkinTest, AResourceWithoutAPathOrOutsideTheAssetsFailsTheBatchWhileTheOthersStillPaint) {
+  map->SetSkinDocumentJson(R"({"terrainTileAssetPathByRes": {"sand": "Assets/Main/Map/Tiles/sand.tile",
+                                                                   "stray": "Main/Map/Tiles/blue.tile"},
     "zones": {"Zone_1": {"skins": [{"id": "default", "terrainTiles": [{"pos": "0,0", "res": "sand"},
                                                                      {"pos": "1,0", "res": "ghost"},
+                                                                     {"pos": "0,1", "res": "stray"},
                                                                      {"pos": "2,0", "res": "sand"}]}]}}})");
   Apply({"Zone_1"}, "default", 0);
   Finish();

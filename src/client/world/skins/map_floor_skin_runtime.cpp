@@ -89,7 +89,8 @@ void MapFloorSkinTileLoader::QueueTileLoad(const std::string& resId, const MapSk
                                            const IsCancelled& isCancelled) {
   if (((*m_Caches).*cache).contains(resId)) return;
   const auto path = pathByRes ? pathByRes->find(resId) : std::map<std::string, std::string>::const_iterator();
-  if (!pathByRes || path == pathByRes->end() || path->second.empty() || !GameMain::Resource) {
+  // The resource component refuses a name outside "Assets/" without answering, which would hold the batch open.
+  if (!pathByRes || path == pathByRes->end() || !path->second.starts_with("Assets/") || !GameMain::Resource) {
     batch->AnyFailed = true;
     return;
   }
