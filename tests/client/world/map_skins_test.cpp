@@ -36,6 +36,7 @@ TEST(MapSkinDocumentTest, APositionIsTwoOrThreeWholeNumbers) {
                                            {"3,4,x", true, {3, 4, 0}},
                                            {"1,2,3,4", true, {1, 2, 3}},
                                            {"-1,+2", true, {-1, 2, 0}},
+                                           {"+-1,2", false, {}},
                                            {"3", false, {}},
                                            {"", false, {}},
                                            {"a,4", false, {}},

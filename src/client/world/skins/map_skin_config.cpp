@@ -115,7 +115,8 @@ std::shared_ptr<MapSkinConfig> ReadDocument(const JsonNode& root) {
 
 bool ReadsAsInteger(std::string_view text, int& value) {
   text = Trim(text);
-  if (text.starts_with('+')) text.remove_prefix(1);
+  // One sign at most.
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
