@@ -237,12 +237,27 @@ TEST_F(FloorSkinTest, ASkinPaintsItsZonesAtOnceAndLayersSortByTheirResource) {
   const auto surface = map->GetTransform()->Find("Background/Surface/Layer_grass");
   ASSERT_TRUE(surface);
   EXPECT_EQ(surface->GetGameObject()->GetComponent<TilemapRenderer>()->SortingOrder(), 10);
+  // The template has no surface layer to lend its settings.
+  EXPECT_EQ(surface->GetGameObject()->GetComponent<TilemapRenderer>()->SortingLayerName(), "Terrain");
+  EXPECT_EQ(surface->GetGameObject()->GetComponent<TilemapRenderer>()->GetSortOrder(),
+            TilemapRenderer::SortOrder::TopRight);
   EXPECT_EQ(surface->GetGameObject()->GetComponent<SurfaceLayer>()->GetPatternValue({1, 0, 0}), 1);
   EXPECT_EQ(map->GetMaxSurfaceSortingOrder(), 10);
   // Sorted after the template's own layer, which lends its settings.
   const auto stone = terrain->Find("Terrain_stone")->GetGameObject()->GetComponent<TilemapRenderer>();
   EXPECT_EQ(stone->SortingOrder(), 0);
   EXPECT_EQ(stone->SortingLayerName(), "Terrain");
+}
+
+TEST_F(FloorSkinTest, TerrainLayersMadeWithoutATemplateLayerSortFromFifty) {
+  DestroyImmediate(map->GetTransform()->Find("Background/Terrain/Terrain_sand")->GetGameObject());
+  MapSkinHelper& helper = map->FloorSkin().GetSkinHelper();
+  std::vector<int> orders;
+  for (const auto& [res, index] : {std::pair{"a", 0}, {"b", 1}, {"c", 2}}) {
+    const auto layer = helper.GetOrCreateTerrainTilemap(res, index);
+    orders.push_back(layer->GetGameObject()->GetComponent<TilemapRenderer>()->SortingOrder());
+  }
+  EXPECT_THAT(orders, ElementsAre(50, 51, 52));
 }
 
 TEST_F(FloorSkinTest, ASweepPaintsColumnByColumnWithPausesOfRealTime) {

@@ -159,7 +159,13 @@ Handle<Tilemap> MapSkinHelper::CreateTerrainResTilemap(Handle<GameObject> parent
 Handle<Tilemap> MapSkinHelper::CreateSurfaceResTilemap(Handle<GameObject> parent, const std::string& resKey,
                                                        int orderIndex) {
   const auto tilemap = CreateLayer(parent, BuildSurfaceLayerName(resKey));
-  ApplySurfaceRendererSort(*tilemap->GetGameObject()->GetComponent<TilemapRenderer>(), resKey, orderIndex);
+  const auto renderer = tilemap->GetGameObject()->GetComponent<TilemapRenderer>();
+  // The first layer under a root without renderers is its own sample, and starts from the settings without one.
+  if (SampleBackgroundSurfaceRenderer() == renderer) {
+    renderer->SetSortingLayerName(kTerrainLayer);
+    renderer->SetSortOrder(TilemapRenderer::SortOrder::TopRight);
+  }
+  ApplySurfaceRendererSort(*renderer, resKey, orderIndex);
   return tilemap;
 }
 
@@ -189,11 +195,9 @@ Handle<TilemapRenderer> MapSkinHelper::SampleBackgroundSurfaceRenderer() {
 }
 
 void MapSkinHelper::ApplyTerrainRendererSort(TilemapRenderer& renderer, int orderIndex) {
+  // A new layer under a root without renderers finds itself: it is the first, and sorts as without a sample.
   const auto sample = SampleBackgroundTerrainRenderer();
-  if (!sample || sample.Get() == &renderer) {
-    renderer.SetSortingOrder(orderIndex + (sample ? sample->SortingOrder() - orderIndex : kTerrainOrderWithoutSample));
-    if (!sample) return;
-  }
+  if (!sample || sample.Get() == &renderer) return renderer.SetSortingOrder(orderIndex + kTerrainOrderWithoutSample);
   renderer.SetSortingLayerId(sample->SortingLayerId());
   renderer.SetMode(sample->GetMode());
   renderer.SetSortingOrder(orderIndex + sample->SortingOrder());
