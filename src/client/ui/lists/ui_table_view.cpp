@@ -57,8 +57,9 @@ Routine UITableView::GetReady() {
   CacheViewportSize();
   m_ScrollRect->Content()->SetAnchoredPosition({});
   m_ScrollRect->SetNormalizedPosition({});
-  // Everything that the deferred first load sets off still sees a table that is not ready.
-  if (const Action ready = std::exchange(OnReady, {})) ready();
+  // Everything that the deferred first load sets off still sees a table that is not ready. A script that fails in it
+  // is logged like any other callback of the list, and the table becomes ready all the same.
+  CallScript("UITableView", "first load", std::exchange(OnReady, {}));
   m_IsReady = true;
 }
 

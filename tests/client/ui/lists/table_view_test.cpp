@@ -121,6 +121,18 @@ TEST_F(TableViewTest, TheFirstLoadWaitsForTheLayoutAndThenScrollsToTheCellAskedF
   }
 }
 
+TEST_F(TableViewTest, AScriptThatFailsInTheFirstLoadIsLoggedAndTheTableStillBecomesReady) {
+  const auto table = MakeTable({});
+  Fill(table);
+  Lua().DoString("list.OnReloaded = function() error('no rows today') end");
+  table->Reload(60);
+  Ready(table);
+  EXPECT_TRUE(table->IsReady());
+  const auto errors = host.app.TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], testing::HasSubstr("no rows today"));
+}
+
 TEST_F(TableViewTest, ACountReloadGivesItsEarlierItemsBackAndLeavesACallersListAlone) {
   const auto table = Table();
   const auto mine = std::make_shared<ScrollDataList>();
