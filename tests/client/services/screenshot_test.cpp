@@ -1,6 +1,6 @@
 #include "client/foundation/utils/paths.h"
 #include "client/services/cameras/camera_base.h"
-#include "client/services/screenshots/native_gallery.h"
+#include "client/services/screenshots/device_gallery.h"
 #include "client/services/screenshots/screen_shot.h"
 #include "runtime/os/files.h"
 #include "runtime/render/render_texture.h"
@@ -126,10 +126,10 @@ TEST_F(ScreenShotTest, GalleryKeepsEveryPictureInsideItsFolder) {
   app.StepUntil([&] { return answers.size() == 4; });
   EXPECT_THAT(answers, testing::UnorderedElementsAre(false, true, true, false));
   EXPECT_TRUE(app.Logged("Failed to save image"));
-  const Path album = Path(NativeGallery::Folder()) / "Screenshots";
+  const Path album = Path(DeviceGallery::Folder()) / "Screenshots";
   EXPECT_TRUE(std::filesystem::exists(album / "Screenshot_20260101120000.png"));
   EXPECT_TRUE(std::filesystem::exists(album / "Screenshot_20260101120000 (2).png"));
-  EXPECT_FALSE(std::filesystem::exists(Path(NativeGallery::Folder()) / "../outside"));
+  EXPECT_FALSE(std::filesystem::exists(Path(DeviceGallery::Folder()) / "../outside"));
 }
 
 }  // namespace

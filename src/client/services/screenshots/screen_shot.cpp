@@ -3,7 +3,7 @@
 #include "client/foundation/date_time.h"
 #include "client/foundation/utils/paths.h"
 #include "client/services/cameras/camera_manager.h"
-#include "client/services/screenshots/native_gallery.h"
+#include "client/services/screenshots/device_gallery.h"
 #include "client/shell/component_manager.h"
 #include "framework/base/base_component.h"
 #include "framework/base/log.h"
@@ -298,7 +298,7 @@ void ScreenShot::SaveTextureToGallery(Handle<Texture> texture, const std::string
     return callback(false);
   }
   const std::string fileName = "Screenshot_" + LocalTime("yyyyMMddHHmmss") + ".png";
-  NativeGallery::SaveImageToGallery(pixels->EncodePng(), albumName, fileName, [callback](bool saved, std::string) {
+  DeviceGallery::SaveImageToGallery(pixels->EncodePng(), albumName, fileName, [callback](bool saved, std::string) {
     if (!saved) Log::Warning("Failed to save image");
     callback(saved);
   });

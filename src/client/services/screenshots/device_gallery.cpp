@@ -1,4 +1,4 @@
-#include "client/services/screenshots/native_gallery.h"
+#include "client/services/screenshots/device_gallery.h"
 
 #include <set>
 
@@ -8,7 +8,7 @@
 #include "runtime/os/files.h"
 #include "runtime/scene/application.h"
 
-namespace Engine::NativeGallery {
+namespace Engine::DeviceGallery {
 
 using namespace Runtime;
 
@@ -51,4 +51,4 @@ void SaveImageToGallery(Bytes png, const std::string& albumName, const std::stri
       });
 }
 
-}  // namespace Engine::NativeGallery
+}  // namespace Engine::DeviceGallery
