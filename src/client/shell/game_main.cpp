@@ -8,6 +8,7 @@
 #include "client/shell/procedures/procedure_battle.h"
 #include "client/ui/framework/forms/mask_manager.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
+#include "client/world/battle/battle_camera.h"
 #include "client/world/map/map_loader.h"
 #include "framework/base/entry.h"
 #include "framework/procedures/procedure_component.h"
@@ -35,6 +36,8 @@ void GameMain::InitBuiltinComponents() {
 }
 
 void GameMain::Restart() {
+  // First, so that the home main camera has its UI cameras back before the rest is reset.
+  BattleCamera::Disable();
   ZuviUIManager::ClearAll();
   Engine::Sound::OnRestart();
   Engine::CameraManager::Instance()->ClearAll();

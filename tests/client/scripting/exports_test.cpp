@@ -25,7 +25,6 @@ Engine.UISlider
 Engine.UISpine
 Engine.UIWebView
 GamePlay.AnimatorController
-GamePlay.BattleCamera
 GamePlay.BattleSlot
 GamePlay.LuaUIForm
 GamePlay.MaskManager
@@ -33,7 +32,6 @@ GamePlay.SpineAnimPlayer
 GamePlay.UIChapterSize
 GamePlay.UIChapter_item
 GamePlay.UITapTip
-GamePlay.UITextManager
 )";
 
 std::vector<std::string> Words(const std::string& text) {

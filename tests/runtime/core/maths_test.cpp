@@ -58,6 +58,32 @@ TEST(MathsTest, SmoothDampArrivesWithoutOvershootingOrSpeeding) {
   EXPECT_NEAR(position, 10, 1e-3);
 }
 
+TEST(MathsTest, PerlinNoiseIsSmoothBoundedAndRepeatsEvery256Units) {
+  float low = 1, high = 0, largestStep = 0;
+  float previous = Maths::PerlinNoise(-100, 0.3f);
+  for (int i = 1; i <= 20000; ++i) {
+    const float x = i * 0.01f - 100;
+    const float value = Maths::PerlinNoise(x, 0.3f);
+    low = std::min(low, value);
+    high = std::max(high, value);
+    largestStep = std::max(largestStep, std::abs(value - previous));
+    previous = value;
+    EXPECT_NEAR(Maths::PerlinNoise(x + 256, 0.3f - 512), value, 1e-3f) << x;
+  }
+  EXPECT_GE(low, 0);
+  EXPECT_LE(high, 1);
+  // It wanders well away from the middle, and no step of a hundredth of a unit jumps.
+  EXPECT_LT(low, 0.3f);
+  EXPECT_GT(high, 0.7f);
+  EXPECT_LT(largestStep, 0.03f);
+  for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {3.0f, -7.0f}, {-255.0f, 40.0f}}) {
+    EXPECT_EQ(Maths::PerlinNoise(x, y), 0.5f);
+  }
+  EXPECT_NE(Maths::PerlinNoise(1.5f, 2.5f), Maths::PerlinNoise(2.5f, 1.5f));
+  EXPECT_EQ(Maths::PerlinNoise(NAN, 1), 0.5f);
+  EXPECT_EQ(Maths::PerlinNoise(1e30f, 1), Maths::PerlinNoise(1e30f, 1));
+}
+
 TEST(MathsTest, ColoursAreReadFromDigitsAndNames) {
   for (const auto& [text, digits] : {std::pair{"#f80", "FF8800FF"},
                                      {"#f808", "FF880088"},

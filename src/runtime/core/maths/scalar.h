@@ -59,4 +59,8 @@ inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) 
 // One step of a critically damped spring, which arrives in about `smoothTime` and never overshoots.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 
+// Gradient noise over the plane: smooth, the same for the same point, and within 0 to 1 around a middle of 0.5. It
+// repeats every 256 units on each axis, and is 0.5 on every point of whole coordinates.
+float PerlinNoise(float x, float y);
+
 }  // namespace Runtime::Maths
