@@ -12,6 +12,12 @@
 
 namespace Testing {
 
+// The components of a Lua panel whose binder knows its child "Label", which that child must carry; for templates.
+inline constexpr char kPanelWithLabel[] =
+    R"({"type": "UIWidgetBinder", "WidgetDatas": [{"Name": "txtIndex", "WidgetType": "Text",
+                                                  "WidgetObject": {"ref": "Label"}}]},
+       {"type": "UIPanel", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/ListCell.lua.txt"}})";
+
 // The Lua host on a screen of 750 x 1496 with a touchable overlay canvas. List cells are Lua panels whose chunk writes
 // the data index that the list asks for into the cell's label. No error may be left on the console at the end.
 class ListTest : public testing::Test {
