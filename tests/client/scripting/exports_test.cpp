@@ -11,15 +11,11 @@ namespace {
 // Of the stories, the map, the battle and the media and list widgets, whose classes come with their own parts: one a
 // line, so that each goes in a change of its own.
 constexpr char kLater[] = R"(
-Engine.FoldableData
 Engine.UIChapterCtl
 Engine.UIChapterMainType
-Engine.UICircularList
 Engine.UIClickForwarder
-Engine.UIFoldableView
 Engine.UIGrid
 Engine.UIGuideMask
-Engine.UIItemSelector
 Engine.UIRoundImage
 Engine.UISlider
 Engine.UISpine
