@@ -22,6 +22,7 @@ inline constexpr std::string_view kConstructor = "(constructor)";
 struct Overload {
   using Thunk = int (*)(lua_State*, const Overload&);
   using Matcher = Fit (*)(lua_State*, int);
+  using Namer = std::string (*)();
 
   template <class Target>
   Overload(Thunk thunk, Target what) : thunk(thunk) {
@@ -39,6 +40,7 @@ struct Overload {
   Thunk thunk;
   std::byte target[2 * sizeof(void*)]{};
   std::span<const Matcher> parameters;  // of a method, the object first
+  std::span<const Namer> names;         // the result's and then the parameters', as the scripts' reference shows them
   bool takesRest = false;
   Defaults defaults;
   void (*callFromHost)(const Instance& self, const Overload&, const Value& argument) = nullptr;

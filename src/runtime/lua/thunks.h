@@ -6,6 +6,7 @@
 #include "runtime/core/numbers.h"
 #include "runtime/lua/call.h"
 #include "runtime/lua/exports.h"
+#include "runtime/lua/type_names.h"
 
 // The code between the Lua stack and a C++ function or field, made once for each signature.
 namespace Runtime::Lua {
@@ -64,6 +65,7 @@ struct Signature;
 template <class Function, class Result, size_t... Index, class... Parameters>
 struct Signature<Function, Result, std::index_sequence<Index...>, Parameters...> {
   static constexpr Overload::Matcher kMatchers[] = {MarshalOf<Parameters>::Match..., nullptr};
+  static constexpr Overload::Namer kNames[] = {&TypeName<Result>, &TypeName<Parameters>...};
 
   static int Thunk([[maybe_unused]] lua_State* lua, const Overload& overload) {
     const auto function = overload.As<Function>();
@@ -85,10 +87,20 @@ struct Signature<Function, Result, std::index_sequence<Index...>, Parameters...>
   static Overload Bind(Function function) {
     Overload overload(&Thunk, function);
     overload.parameters = {kMatchers, sizeof...(Parameters)};
+    overload.names = kNames;
     overload.takesRest = (std::same_as<std::remove_cvref_t<Parameters>, Values> || ...);
     return overload;
   }
 };
+
+// A field or variable of type T, read or written through `thunk`.
+template <class T, class Target>
+Overload Variable(Overload::Thunk thunk, Target target) {
+  static constexpr Overload::Namer kNames[] = {&TypeName<T>};
+  Overload overload(thunk, target);
+  overload.names = kNames;
+  return overload;
+}
 
 template <class Function, class Result, class... Parameters>
 using SignatureOf = Signature<Function, Result, std::index_sequence_for<Parameters...>, Parameters...>;

@@ -91,9 +91,9 @@ class StaticDescriptor {
   }
   template <class T>
   void StaticField(std::string_view name, T* variable) {
-    m_Exports.Add(Lua::Role::StaticGetter, name, Lua::Overload(&Lua::GetVariable<T>, variable));
+    m_Exports.Add(Lua::Role::StaticGetter, name, Lua::Variable<T>(&Lua::GetVariable<T>, variable));
     if constexpr (Lua::Assignable<T>) {
-      m_Exports.Add(Lua::Role::StaticSetter, name, Lua::Overload(&Lua::SetVariable<T>, variable));
+      m_Exports.Add(Lua::Role::StaticSetter, name, Lua::Variable<T>(&Lua::SetVariable<T>, variable));
     }
   }
   void Constant(std::string_view name, auto value) { m_Exports.constants.emplace_back(name, Defaults(value).front()); }
@@ -123,12 +123,12 @@ class Descriptor : public StaticDescriptor {
   void Field(std::string_view name, Member Owner::* member) {
     ReadOnly(name, member);
     if constexpr (Lua::Assignable<Member>) {
-      m_Exports.Add(Lua::Role::Setter, name, Lua::Overload(&Lua::SetField<Member>, Place<Member>(member)));
+      m_Exports.Add(Lua::Role::Setter, name, Lua::Variable<Member>(&Lua::SetField<Member>, Place<Member>(member)));
     }
   }
   template <class Member, class Owner>
   void ReadOnly(std::string_view name, Member Owner::* member) {
-    m_Exports.Add(Lua::Role::Getter, name, Lua::Overload(&Lua::GetField<Member>, Place<Member>(member)));
+    m_Exports.Add(Lua::Role::Getter, name, Lua::Variable<Member>(&Lua::GetField<Member>, Place<Member>(member)));
   }
   void SavedAndField(std::string_view name, auto member) { SavedAndField(name, name, member); }
   void SavedAndField(std::string_view savedName, std::string_view fieldName, auto member) {

@@ -8,6 +8,7 @@
 
 #include "runtime/core/json.h"
 #include "runtime/core/numbers.h"
+#include "runtime/lua/type_names.h"
 #include "runtime/reflect/value.h"
 
 // How saved fields are read from JSON, copied into a clone, animated and written back out.
@@ -41,6 +42,7 @@ struct Shape {
   Value (*get)(const void* slot);
   void (*setNumber)(void* slot, double number);  // numbers and booleans only
   Type& (*type)();
+  std::string (*name)();  // as the reference of the components shows it
 };
 
 // A record is written as an object, as a list of its fields in order ([1, 2, 3]), or as text if its type allows.
@@ -217,6 +219,7 @@ inline constexpr Shape kShapeOf = {
     [](const void* slot) { return Codec<T>::Get(*static_cast<const T*>(slot)); },
     NumberSetter<T>(),
     &TypeOf<T>,
+    &Lua::TypeName<T>,
 };
 
 // Reads a whole document into a T that has a descriptor, or a list or map of such.

@@ -69,6 +69,20 @@ Type& Type::Of(const std::type_info& info) {
   return type;
 }
 
+const Type* Type::FindByCppName(std::string_view name) {
+  RunDescriptors();
+  static std::map<std::string, const Type*, std::less<>> s_ByCppName;
+  static size_t s_Counted = 0;
+  const auto& types = Immortal<Registry>().byInfo;
+  if (s_Counted != types.size()) {
+    s_Counted = types.size();
+    s_ByCppName.clear();
+    for (const auto& [info, type] : types) s_ByCppName.emplace(DottedName(*info), &type);
+  }
+  const auto found = s_ByCppName.find(name);
+  return found == s_ByCppName.end() ? nullptr : found->second;
+}
+
 Type& Type::Named(std::string_view name) {
   return Immortal<Registry>().byName.try_emplace(std::string(name), std::string(name)).first->second;
 }

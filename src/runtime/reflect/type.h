@@ -66,6 +66,8 @@ class Type {
   // Among the described types, by full name or else by a last name that only one of them has.
   static const Type* Find(std::string_view name);
   static const std::vector<Type*>& AllDescribed();
+  // By the C++ name with dots ("Engine.UIText"), which a descriptor may have put elsewhere under `Host`.
+  static const Type* FindByCppName(std::string_view name);
 
   // For the macros of reflect.h. Descriptors run on first need, when every static initialiser is done.
   static bool Defer(void (*describe)());
