@@ -132,13 +132,24 @@ void DrawWithStack(Camera& base) {
   }
 }
 
+// A base camera that an enabled base camera has in its stack is drawn there, and not once more by itself.
+bool IsStackedByAnother(const Camera& camera, const std::vector<Handle<Camera>>& all) {
+  return std::ranges::any_of(all, [&camera](const Handle<Camera>& base) {
+    return base.Get() != &camera && base->Role() == CameraRole::Base &&
+           std::ranges::count(base->Stack(), &camera, &Handle<Camera>::Get) > 0;
+  });
+}
+
 // What draws into a texture comes first, so that the screen shows this frame's picture of it.
 void ListBaseCameras(std::vector<Handle<Camera>>& cameras) {
   cameras.clear();
   const std::vector<Handle<Camera>>& all = Camera::All();
   for (const bool intoTexture : {true, false}) {
     for (const auto& camera : all) {
-      if (camera->Role() == CameraRole::Base && bool(camera->TargetTexture()) == intoTexture) cameras.push_back(camera);
+      if (camera->Role() == CameraRole::Base && bool(camera->TargetTexture()) == intoTexture &&
+          !IsStackedByAnother(*camera, all)) {
+        cameras.push_back(camera);
+      }
     }
   }
 }

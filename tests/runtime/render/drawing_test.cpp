@@ -184,6 +184,21 @@ TEST_F(DrawingTest, CamerasKeepToTheirViewportsMasksAndStacks) {
   EXPECT_THAT(Rows(), ElementsAre("KKKKWWKK", "KKKKWWKK", "KKKKKKKK", "KKKKKKKK"));
 }
 
+// As the UI's camera is when a world camera takes it into its stack: drawn there, once, and by itself again after.
+TEST_F(DrawingTest, ABaseCameraInAnotherBasesStackIsDrawnOnlyThere) {
+  AddBlock(Color(1, 0, 0, 0.5f), {0, 0, 8, 4})->GetGameObject()->SetLayer(5);
+  camera->SetCullingMask(0);
+  camera->SetBackgroundColor(Color::Blue());
+  const auto ui = AddCamera();
+  ui->SetCullingMask(1 << 5);
+  ui->SetDepth(1);
+  ui->SetClearMode(ClearMode::DepthOnly);
+  camera->Stack() = {ui};
+  EXPECT_THAT(Screenshot().Pixel(0, 0), IsColor({128, 0, 128}));
+  camera->SetEnabled(false);
+  EXPECT_THAT(Screenshot().Pixel(0, 0), IsColor({128, 0, 0}));
+}
+
 TEST_F(DrawingTest, AStackedCameraTakesTheShapeOfItsBasesViewport) {
   AddBlock(Color::Red(), {4, 0, 2, 1});
   const auto stacked = AddCamera();

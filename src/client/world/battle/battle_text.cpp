@@ -1,6 +1,7 @@
 #include "client/world/battle/battle_text.h"
 
 #include <charconv>
+#include <utility>
 
 #include "client/foundation/random_util.h"
 #include "client/foundation/utils/texts.h"
@@ -62,7 +63,29 @@ void BattleText::Awake() {
   if (m_Animation && m_Animation->DefaultClip()) m_AnimName = m_Animation->DefaultClip()->Name();
 }
 
-void BattleText::OnDestroy() { OnHide(); }
+void BattleText::OnDestroy() {
+  OnHide();
+  if (!std::exchange(m_Listening, false)) return;
+  EventExt::SafeUnsubscribe(kPaused, m_PausedHandler);
+  EventExt::SafeUnsubscribe(kResumed, m_ResumedHandler);
+}
+
+void BattleText::Listen() {
+  if (m_Listening) return;
+  m_PausedHandler = {this, &BattleText::OnBattlePaused};
+  m_ResumedHandler = {this, &BattleText::OnBattleResumed};
+  EventExt::Subscribe(kPaused, m_PausedHandler);
+  EventExt::Subscribe(kResumed, m_ResumedHandler);
+  m_Listening = true;
+}
+
+void BattleText::OnBattlePaused(const Value&, const std::shared_ptr<Framework::EventArgs>&) {
+  if (m_IsSubscribed) Pause();
+}
+
+void BattleText::OnBattleResumed(const Value&, const std::shared_ptr<Framework::EventArgs>&) {
+  if (m_IsSubscribed) Resume();
+}
 
 void BattleText::Init(Handle<Object> host) {
   m_Host = host;
@@ -115,17 +138,11 @@ void BattleText::PlayFromStart() {
 void BattleText::OnShow(const std::string& value) {
   if (m_Text) m_Text->SetText(value);
   if (m_IsSubscribed) return;
-  EventExt::Subscribe(kPaused, PausedHandler());
-  EventExt::Subscribe(kResumed, ResumedHandler());
+  Listen();
   m_IsSubscribed = true;
 }
 
-void BattleText::OnHide() {
-  if (!m_IsSubscribed) return;
-  EventExt::SafeUnsubscribe(kPaused, PausedHandler());
-  EventExt::SafeUnsubscribe(kResumed, ResumedHandler());
-  m_IsSubscribed = false;
-}
+void BattleText::OnHide() { m_IsSubscribed = false; }
 
 void BattleText::Update() {
   if (m_Recycled) return;

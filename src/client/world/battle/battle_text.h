@@ -78,16 +78,20 @@ class BattleText : public Runtime::Behaviour {
   void ShowAt(Runtime::Vector3 point, const std::variant<std::string, Runtime::Handle<Runtime::Sprite>>& content);
   void ReturnToHost();
   void PlayFromStart();
-  void OnBattlePaused(const Runtime::Value&, const std::shared_ptr<Framework::EventArgs>&) { Pause(); }
-  void OnBattleResumed(const Runtime::Value&, const std::shared_ptr<Framework::EventArgs>&) { Resume(); }
-  Framework::EventHandler PausedHandler() { return {this, &BattleText::OnBattlePaused}; }
-  Framework::EventHandler ResumedHandler() { return {this, &BattleText::OnBattleResumed}; }
+  void OnBattlePaused(const Runtime::Value&, const std::shared_ptr<Framework::EventArgs>&);
+  void OnBattleResumed(const Runtime::Value&, const std::shared_ptr<Framework::EventArgs>&);
+  void Listen();
 
   Runtime::Handle<Runtime::Object> m_Host;
   Runtime::Handle<Runtime::ClipPlayer> m_Animation;
   std::string m_AnimName;
   bool m_Recycled = false;
+  // Whether the two events reach it. The handlers stay with the event component from the first show on, and hear
+  // nothing while this is false: a show and a hide then cost no allocation.
   bool m_IsSubscribed = false;
+  bool m_Listening = false;
+  Framework::EventHandler m_PausedHandler;
+  Framework::EventHandler m_ResumedHandler;
   bool m_IsCritical = false;
 };
 

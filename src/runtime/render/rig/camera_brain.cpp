@@ -10,9 +10,10 @@ namespace Runtime {
 void CameraBrain::Awake() { m_Camera = GetComponent<Camera>(); }
 
 void CameraBrain::ManualUpdate() {
-  // Over a copy: facing a target moves nothing in the list, but a listener's hooks might.
-  for (const Handle<VirtualCamera>& camera : std::vector(VirtualCamera::Enabled())) {
-    if (camera) camera->FaceTarget();
+  // By index, and without a copy: facing a target changes no list, and a frame allocates nothing.
+  const auto& enabled = VirtualCamera::Enabled();
+  for (size_t i = 0; i < enabled.size(); ++i) {
+    if (const Handle<VirtualCamera> camera = enabled[i]) camera->FaceTarget();
   }
   FollowLeader(VirtualCamera::Leading());
   if (!m_Active) return;
