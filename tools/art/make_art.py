@@ -322,3 +322,4 @@ if __name__ == "__main__":
     __import__("map_art").make_map_art()
     __import__("media_art").make_media()
     __import__("story_art").make_story_art()
+    __import__("battlefield_art").make_battlefield_art()
