@@ -1,7 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "tools/pack/content_check.h"
 #include "tools/pack/packer.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +14,6 @@ int main(int argc, char** argv) {
   CLI11_PARSE(commandLine, argc, argv);
 
   try {
-    Pack::CheckContent(options.content);
     fmt::print("{}", Pack::PackContent(options).VersionInfo());
     return 0;
   } catch (const std::exception& error) {

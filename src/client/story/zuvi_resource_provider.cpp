@@ -73,32 +73,41 @@ Task<> ZuviResourceProvider::LoadLocations(Handle<ZuviResourceProvider> self) {
   co_await source.GetTask();
 }
 
+std::pair<ZuviResourceProvider::Locations, std::vector<std::string>> ZuviResourceProvider::ParseLocations(
+    std::string_view text) {
+  std::pair<Locations, std::vector<std::string>> parsed;
+  const JsonNode root = JsonNode::Parse(text, kPathMapAsset);
+  for (const auto& [key, value] : root.Members()) {
+    const std::string& asset = value.Text();
+    if (parsed.first.emplace(key, asset).second) parsed.second.emplace_back(key);
+  }
+  return parsed;
+}
+
 // A map that does not parse counts as one that failed to load: it is tried again on the next request.
 void ZuviResourceProvider::ReadLocations(std::string_view text) {
-  std::map<std::string, std::string, std::less<>> locations;
-  std::vector<std::string> order;
   try {
-    const JsonNode root = JsonNode::Parse(text, kPathMapAsset);
-    for (const auto& [key, value] : root.Members()) {
-      const std::string& asset = value.Text();
-      if (locations.emplace(key, asset).second) order.emplace_back(key);
-    }
+    auto [locations, order] = ParseLocations(text);
+    m_Locations = std::move(locations);
+    LocationsCache = std::move(order);
   } catch (const std::exception& error) {
     Log::Error("Fablet: The story path map is unreadable: {}", error.what());
-    return;
   }
-  m_Locations = std::move(locations);
-  LocationsCache = std::move(order);
 }
 
 std::string ZuviResourceProvider::ResolveResourcePath(const std::string& path) const {
-  if (path.empty() || m_Locations.empty() || m_Locations.contains(path)) return path;
+  return ResolveResourcePath(path, m_Locations, LocationsCache);
+}
+
+std::string ZuviResourceProvider::ResolveResourcePath(const std::string& path, const Locations& locations,
+                                                      const std::vector<std::string>& order) {
+  if (path.empty() || locations.empty() || locations.contains(path)) return path;
   const std::string_view file = FileOf(path);
   if (file.empty()) return path;
   const std::string_view folder = std::string_view(path).substr(0, path.size() - file.size());
   const std::string ending = fmt::format("/{}", file);
   const std::string* best = nullptr;
-  for (const std::string& key : LocationsCache) {
+  for (const std::string& key : order) {
     if (key != file && !key.ends_with(ending)) continue;
     if (!folder.empty() && !key.starts_with(folder)) continue;
     if (!best || key.size() > best->size()) best = &key;

@@ -24,13 +24,19 @@ class ZuviResourceProvider final : public CustomResourceProvider {
   Runtime::Task<std::vector<Folder>> LocateFolders(std::string folder) override;
   Runtime::Task<bool> ResourceExists(std::string path, const Type& type) override;
 
+  using Locations = std::map<std::string, std::string, std::less<>>;
+  // The path map's text: its members, and their names in the order of the file. Throws an Error when it is not an
+  // object of texts.
+  static std::pair<Locations, std::vector<std::string>> ParseLocations(std::string_view text);
   // The path map's key for an engine path: the path itself when it is one, or else the longest key that ends with
   // the path's file name and starts with its folder. The path unchanged when there is none.
   std::string ResolveResourcePath(const std::string& path) const;
+  static std::string ResolveResourcePath(const std::string& path, const Locations& locations,
+                                         const std::vector<std::string>& order);
   // At the end of a story: everything but what the engine's UIs go on using.
   void UnloadStoryRuntimeResources();
   bool ShouldRetainForLiveFabletUI(const std::string& path) const;
-  const std::map<std::string, std::string, std::less<>>& Locations() const { return m_Locations; }
+  const Locations& GetLocations() const { return m_Locations; }
   Runtime::Task<> LoadAllLocations();
 
  protected:
@@ -48,7 +54,7 @@ class ZuviResourceProvider final : public CustomResourceProvider {
   void ReadLocations(std::string_view text);
   bool IsEngineHeldManagedTextPath(const std::string& path) const;
 
-  std::map<std::string, std::string, std::less<>> m_Locations;
+  Locations m_Locations;
   std::optional<Runtime::Task<>::Source> m_CompletionSource;
 };
 

@@ -133,9 +133,14 @@ Task<TextDocument> TextManager::Read(std::string name) {
   const Resource resource = co_await provider->LoadAsync<TextAsset>(path);
   const auto text = resource.As<TextAsset>();
   if (!text) co_return document;
-  const JsonNode root = JsonNode::Parse(text->Text(), path);
+  co_return ParseDocument(text->Text(), path);
+}
+
+TextDocument TextManager::ParseDocument(std::string_view text, const std::string& path) {
+  TextDocument document;
+  const JsonNode root = JsonNode::Parse(text, path);
   for (const auto& [key, value] : root.Members()) document.emplace(key, value.Text());
-  co_return document;
+  return document;
 }
 
 std::string LocalizableText::ToString() const {

@@ -64,6 +64,8 @@ class TextManager final : public Service {
   static std::string PathOf(std::string_view name);
   // The document of a script's translations.
   static std::string ScriptDocumentName(std::string_view scriptPath);
+  // A document's text: one JSON object of texts by key. Throws an Error naming `path` when it is not one.
+  static TextDocument ParseDocument(std::string_view text, const std::string& path);
   // Loads every held document again, after the locale changed.
   Runtime::Task<> ReloadAsync();
 

@@ -2,13 +2,17 @@
 #include "client/story/screens/effect_screens.h"
 #include "client/story/screens/leave_screens.h"
 #include "client/story/screens/scrollable_printer.h"
+#include "framework/fablet/actors.h"
 #include "framework/fablet/photo_render_feature.h"
 #include "framework/fablet/script.h"
 #include "framework/fablet/script_player.h"
 #include "framework/fablet/spawn.h"
 #include "runtime/motion/particles/particle_renderer.h"
+#include "runtime/os/screen.h"
 #include "runtime/render/material.h"
+#include "runtime/render/render_texture.h"
 #include "runtime/scene/game_object.h"
+#include "runtime/scene/rect_transform.h"
 #include "runtime/scene/time.h"
 #include "runtime/scene/transform.h"
 #include "runtime/toolkit/canvas/canvas_group.h"
@@ -16,6 +20,7 @@
 #include "runtime/toolkit/graphics/raw_image.h"
 #include "runtime/toolkit/text/text_mesh.h"
 #include "tests/client/story/story_session_fixture.h"
+#include "tests/support/pixels.h"
 
 namespace Testing {
 namespace {
@@ -40,6 +45,8 @@ class StoryScreensTest : public StorySessionTest {
                            "> subheading title=\"Part one\" content=\"Dawn\" duration=1\nAfter.\n"
                            "> subheading title=\"Part two\" content=\"Noon\" wait=false\nAt once.\n"},
                           {"Overview", "> skiptext title=\"Chapter\" content=\"What happens\"\nLine.\n"},
+                          {"Untitled", "> skiptext title=\"\" content=\"Nothing\"\nLine.\n"},
+                          {"Timeline", "> timeLine Door wait=false\nAfter.\n> timeLine Missing\nEnd.\n"},
                           {"Photo", "Before.\n> cameraui moveTime=1 scaleTime=0.2 duration=0.3 wait=true\nAfter.\n"},
                           {"Delay", "> autodelay 1.5\nA.\n> autodelay\nB.\n"},
                           {"Leave", "Bye.\n> leave\nNever.\n"},
@@ -97,6 +104,8 @@ StorySessionTest::Files StoryScreensTest::Templates() {
     "components": [{ "type": "MagicBarrier", "particles1": { "ref": "A" }, "particles2": { "ref": "B" } }],
     "children": [{ "name": "A", "components": [{ "type": "ParticleSystem" }, { "type": "ParticleRenderer" }] },
                  { "name": "B", "components": [{ "type": "ParticleSystem" }, { "type": "ParticleRenderer" }] }] })";
+  files["Assets/Main/Fablet/TimeLine/Door.playable"] = R"({ "length": 1.5,
+    "tracks": [{ "activate": "Door", "start": 0.5, "end": 1 }] })";
   files["Assets/Main/Fablet/Settings.json"] = R"({
     "printers": { "revealDelay": 0.01 },
     "ui": { "templates": ["Dialogue", "Scroll", "Backlog", "ControlPanel", "BlackWhite", "Subheading",
@@ -107,7 +116,8 @@ StorySessionTest::Files StoryScreensTest::Templates() {
                            "ChapterOverview", "ImitationCamera"}) {
     map += fmt::format(R"(, "UI/{0}": "Assets/Main/Fablet/UI/{0}.prefab")", name);
   }
-  for (const char* name : {"Start", "Plain", "Effects", "Heading", "Overview", "Photo", "Delay", "Leave", "Barrier"}) {
+  for (const char* name : {"Start", "Plain", "Effects", "Heading", "Overview", "Untitled", "Timeline", "Photo", "Delay",
+                           "Leave", "Barrier"}) {
     map += fmt::format(R"(, "Scripts/{0}": "Assets/Main/Fablet/Scripts/{0}.txt")", name);
   }
   files["Assets/Main/Fablet/CollectResources/CollectFabletPath.json"] = map + "}";
@@ -183,10 +193,16 @@ TEST_F(StoryScreensTest, TheEndOfAStoryAbandonsAnEffectInTheMiddleOfItsSequence)
   EXPECT_FALSE(screen->GetGameObject()->GetComponentInChildren<RawImage>(true)->GetTexture());
 }
 
-TEST_F(StoryScreensTest, ThePhotoPansHoldsAndLetsGoOfItsPicture) {
+TEST_F(StoryScreensTest, ThePhotoPansHoldsAPictureOfTheStoryCameraAndLetsGoOfIt) {
+  // The stage, red from edge to edge.
+  const auto stage = GameObject::MakeRect("Red", Engine::Root()->GetTransform()->Find("Canvas/Background"));
+  stage->GetRectTransform()->Stretch();
+  stage->SetLayer(Engine::GetServiceOrErr<Fablet::CameraManager>().Layer());
+  stage->AddComponent<Image>()->SetColor(Color::Red());
   Play("Photo");
   const auto screen = Screen<ImitationCameraUI>();
   const auto viewfinder = screen->GetGameObject()->GetTransform()->Find("Viewfinder");
+  const auto photo = screen->GetGameObject()->GetComponentInChildren<RawImage>(true);
   const Vector3 start = viewfinder->LocalPosition();
   Tap();
   Tap();
@@ -194,10 +210,51 @@ TEST_F(StoryScreensTest, ThePhotoPansHoldsAndLetsGoOfItsPicture) {
   app.StepSeconds(1.05);
   EXPECT_NEAR(viewfinder->LocalPosition().y - start.y, ImitationCameraUI::kPanStep, 0.5f);
   EXPECT_NEAR(viewfinder->LocalPosition().x - start.x, 0, 0.5f);
-  app.StepSeconds(2);
+
+  for (int frame = 0; frame < 120 && !photo->GetTexture(); ++frame) app.StepDrawn();
+  const auto picture = photo->GetTexture().As<RenderTexture>();
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture, Fablet::PhotoRenderFeature::Instance()->RenderTexture());
+  EXPECT_FALSE(Fablet::PhotoRenderFeature::Instance()->IsActive());
+  const Bitmap pixels = picture->ReadPixels();
+  EXPECT_EQ(pixels.Width(), Runtime::Screen::Width());
+  EXPECT_THAT(pixels.Pixel(4, 4), IsColor(Color32(255, 0, 0, 255)));
+  EXPECT_THAT(pixels.Pixel(pixels.Width() - 4, pixels.Height() - 4), IsColor(Color32(255, 0, 0, 255)));
+
+  app.StepSeconds(1);
   EXPECT_EQ(Printed(), "After.");
   EXPECT_FALSE(screen->IsVisible());
+  EXPECT_FALSE(photo->GetTexture());
   EXPECT_FALSE(Fablet::PhotoRenderFeature::Instance()->RenderTexture());
+  EXPECT_FALSE(picture);
+}
+
+TEST_F(StoryScreensTest, ATimelineIsWaitedForWhateverItsWaitAndOneThatDidNotLoadIsPassedBy) {
+  const auto door = GameObject::MakeRect("Door", Engine::Root()->GetTransform());
+  door->SetActive(false);
+  Play("Timeline");
+  EXPECT_TRUE(GameObject::Find("TimelineObject"));
+  app.StepSeconds(0.7);
+  EXPECT_TRUE(door->IsActiveSelf());
+  EXPECT_EQ(Printed(), "");
+  app.StepSeconds(1);
+  EXPECT_FALSE(door->IsActiveSelf());
+  EXPECT_EQ(Printed(), "After.");
+  EXPECT_FALSE(GameObject::Find("TimelineObject"));
+  Tap();
+  Tap();
+  EXPECT_EQ(Printed(), "End.");
+  EXPECT_TRUE(app.Logged("Play Timeline failed: asset is null, name=Missing"));
+}
+
+TEST_F(StoryScreensTest, ASkipTextWithAnEmptyTitleLeavesTheOverviewAsItWas) {
+  const auto title = Screen<ChapterOverviewUI>()->GetGameObject()->GetTransform()->Find("Title");
+  Play("Overview");
+  EXPECT_EQ(title->GetGameObject()->GetComponent<TextMesh>()->GetText(), "Chapter");
+  fablet->OnLeave();
+  Play("Untitled");
+  EXPECT_EQ(Printed(), "Line.");
+  EXPECT_EQ(title->GetGameObject()->GetComponent<TextMesh>()->GetText(), "Chapter");
 }
 
 TEST_F(StoryScreensTest, ASubheadingHoldsTheScriptUnlessToldNotTo) {

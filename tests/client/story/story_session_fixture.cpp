@@ -49,8 +49,12 @@ TestApp::Setup StorySessionTest::Setup(Files scripts, Files more) {
   }
   for (const auto& [name, text] : more) {
     constexpr std::string_view kUI = "Assets/Main/Fablet/UI/";
+    constexpr std::string_view kStage = "Assets/Main/Fablet/";
     if (name.starts_with(kUI) && name.ends_with(".prefab") && !files.contains(name)) {
       map += fmt::format(R"(, "UI/{}": "{}")", name.substr(kUI.size(), name.size() - kUI.size() - 7), name);
+    } else if (name.starts_with(kStage) && (name.ends_with(".wav") || name.ends_with(".png"))) {
+      // Sounds and pictures under their engine path, without the extension.
+      map += fmt::format(R"(, "{}": "{}")", name.substr(kStage.size(), name.rfind('.') - kStage.size()), name);
     }
   }
   files["Assets/Main/Fablet/CollectResources/CollectFabletPath.json"] = map + "}";

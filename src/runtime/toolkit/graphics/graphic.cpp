@@ -41,7 +41,10 @@ void Graphic::ShowTint(Color tint) {
 }
 
 void Graphic::CrossFadeColor(Color tint, float seconds, bool ignoreTimeScale) {
-  if (!(seconds > 0) || !IsActiveAndEnabled() || tint == m_Tint) return SetTint(tint);
+  // An object on its way out still counts as running while its siblings hear of it: no fade can start there.
+  if (!(seconds > 0) || !IsActiveAndEnabled() || !GetGameObject()->IsActiveInHierarchy() || tint == m_Tint) {
+    return SetTint(tint);
+  }
   SetTint(m_Tint);
   m_FinalTint = tint;
   m_Fade = StartRoutine(Fade(seconds, ignoreTimeScale));
