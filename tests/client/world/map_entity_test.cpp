@@ -54,6 +54,16 @@ TEST_F(MapEntityTest, AMapComesWithItsInformationSkinAndTheSharedResourceListAnd
   EXPECT_EQ(MapLoader::Instance()->ResourceInfo(), "[]");
 }
 
+TEST_F(MapEntityTest, AMapWithoutItsInformationTextShowsWithNoTextRatherThanAnEmptyOne) {
+  app.Folder().Write("Assets/Main/Map/Maps/7/map_7.prefab", kTemplate);
+  MapLoader::Instance()->LoadMap(7, [&](Handle<MapEntity> loaded) { map = loaded; });
+  app.StepUntil([&] { return bool(map); });
+  EXPECT_EQ(map->MapInfo(), std::nullopt);
+  EXPECT_THAT(app.TakeErrors(), ElementsAre(testing::HasSubstr("Load Map Config Failed: ")));
+  app.Lua().Globals().Set("map", map);
+  EXPECT_EQ(app.LuaError("assert(map.MapInfo == nil, map.MapInfo)"), "no error");
+}
+
 TEST_F(MapEntityTest, AMapThatCannotBeShownCallsBackWithNullAndMayBeLoadedAgainFromItsCallback) {
   app.Folder().Write("Assets/Main/Map/Maps/8/map_8.bytes", "eight");
   Handle<MapEntity> second;

@@ -306,6 +306,17 @@ TEST_F(FloorSkinTest, AnApplyThatCannotStartSaysSoAtOnce) {
   map->SetSkinDocumentJson("{");
   EXPECT_TRUE(Apply({"Zone_1"}, "default", 0));
   EXPECT_THAT(results, ElementsAre(false, false, false, false));
+
+  // Scripts that leave out the zones or the skin are refused the same way.
+  app.Lua().Globals().Set("map", map);
+  EXPECT_EQ(app.LuaError(R"(
+    local said = {}
+    local function note(ok) said[#said + 1] = tostring(ok) end
+    local refused = map:ApplyFloorSkin(nil, "default", 0, note) or map:ApplyFloorSkin({ "Zone_1" }, nil, 0, note)
+    assert(not refused and table.concat(said, " ") == "false false", table.concat(said, " "))
+    assert(map:ApplyFloorSkin(nil, nil, 0, nil) == false)
+  )"),
+            "no error");
 }
 
 TEST_F(FloorSkinTest, AnApplyStartedFromTheCompletionOfOneThatEndedAtOnceCanStillBeStopped) {

@@ -187,6 +187,8 @@ TEST_F(HighlightersTest, AFloorFootprintHasATileForEachGridStepAndMarksTheCellsI
 TEST_F(HighlightersTest, AWallFootprintMirrorsItsTilesForTheWestAndRefillsOneListOfPositions) {
   const auto wall = Make<TileWall>("Tile");
   wall->m_TileTemplate = wall->GetTransform()->Find("Tile")->GetGameObject();
+  // Whatever scale the template had, the tiles face one way or the other at full size.
+  wall->m_TileTemplate->GetTransform()->SetLocalScale({2.5f, 1, 1});
   wall->SetArea(0, 0, 4, 4, WallDirection::SouthWest, 0, 0);
   EXPECT_EQ(wall->TileCount(), 4);
   for (const auto& tile : wall->Tiles()) EXPECT_EQ(tile->GetTransform()->LocalScale().x, -1);

@@ -44,8 +44,9 @@ class MapTerrain final : public Runtime::Behaviour {
 // "Background/Surface" (docs/formats/maps.md). The camera belongs to the camera registry and is only borrowed.
 class MapEntity final : public Framework::EntityLogic {
  public:
-  const std::string& MapInfo() const { return m_MapInfo; }
-  void SetMapInfo(std::string mapInfo) { m_MapInfo = std::move(mapInfo); }
+  // Absent when the map has no information text.
+  const std::optional<std::string>& MapInfo() const { return m_MapInfo; }
+  void SetMapInfo(std::optional<std::string> mapInfo) { m_MapInfo = std::move(mapInfo); }
   const std::string& SkinRawData() const { return m_SkinRawData; }
   void SetSkinDocumentJson(std::optional<std::string> json);
   static bool IsWallSkinVariant(const std::shared_ptr<MapZoneSkin>& variant);
@@ -161,7 +162,7 @@ class MapEntity final : public Framework::EntityLogic {
   Runtime::Handle<Runtime::Tilemap> m_TileMap;
   Runtime::Handle<Runtime::GameObject> m_Zones;
   std::map<std::string, Runtime::Handle<Runtime::GameObject>, std::less<>> m_ZoneCache;
-  std::string m_MapInfo;
+  std::optional<std::string> m_MapInfo;
   std::string m_SkinRawData;
   std::shared_ptr<MapSkinConfig> m_SkinConfig;
   bool m_SkinDocumentParsed = false;

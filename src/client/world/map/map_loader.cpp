@@ -158,7 +158,7 @@ void MapLoader::OnShowFailure(const ShowEntityFailureEventArgs& event) {
 void MapLoader::CheckCompletion() {
   if (!m_MapEntityLoaded || !m_MapConfigLoaded || !m_MapSkinLoaded || !m_ResourceListLoaded || m_Finalized) return;
   if (!m_MapEntity) return Complete(nullptr);
-  m_MapEntity->SetMapInfo(m_MapInfo.value_or(""));
+  m_MapEntity->SetMapInfo(m_MapInfo);
   m_MapEntity->SetSkinDocumentJson(m_MapSkinJson.value_or(""));
   Complete(m_MapEntity);
 }

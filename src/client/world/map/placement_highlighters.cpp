@@ -214,7 +214,7 @@ void TileWall::SetArea(int posX, int posY, int width, int height, WallDirection 
   for (const auto& renderer : m_Children) {
     if (!renderer) continue;
     const Vector3 scale = renderer->GetTransform()->LocalScale();
-    renderer->GetTransform()->SetLocalScale({mirrored ? -std::abs(scale.x) : std::abs(scale.x), scale.y, scale.z});
+    renderer->GetTransform()->SetLocalScale({mirrored ? -1.0f : 1.0f, scale.y, scale.z});
   }
   m_AreaWidth = width;
   m_Grid->SetGridOrigin({offsetX, -0.25f, 0});
