@@ -55,6 +55,15 @@ size_t CodeEnd(std::string_view text, size_t start) {
   return end > start + 1 && end < text.size() && text[end] == ']' ? end + 1 : std::string_view::npos;
 }
 
+template <class Copy>
+std::optional<size_t> Through(const std::vector<Copy>& copies, size_t offset) {
+  const auto after = std::ranges::upper_bound(copies, offset, {}, &Copy::from);
+  if (after == copies.begin()) return std::nullopt;
+  const Copy& copy = *std::prev(after);
+  if (offset >= copy.from + copy.length) return std::nullopt;
+  return copy.to + (offset - copy.from);
+}
+
 EmojiText::EmojiInfo ReadEmojiRow(const std::vector<std::string>& columns, size_t line) {
   const auto frames = Parse<int>(columns[2]);
   const auto x = Parse<float>(columns[3]);
@@ -92,7 +101,7 @@ std::string EmojiText::GeneratedText() {
 
 std::string EmojiText::TextWithoutEmoji() const {
   std::string replaced;
-  ReplaceEmoji(GetText(), replaced, nullptr);
+  ReplaceEmoji(GetText(), replaced, nullptr, nullptr);
   return replaced;
 }
 
@@ -102,9 +111,14 @@ std::string EmojiText::DealLinkData(std::string_view text) {
   return expanded;
 }
 
+std::optional<size_t> EmojiText::GeneratedOffsetOf(size_t offset) const {
+  const std::optional<size_t> expanded = Through(m_LinkCopies, offset);
+  return expanded ? Through(m_EmojiCopies, *expanded) : std::nullopt;
+}
+
 void EmojiText::Process(std::string_view text, bool keepLinks) {
   ExpandLinks(text, m_Expanded, keepLinks ? &m_LinkList : nullptr);
-  ReplaceEmoji(m_Expanded, m_Generated, &m_Placeholders);
+  ReplaceEmoji(m_Expanded, m_Generated, &m_Placeholders, &m_EmojiCopies);
 }
 
 // A span of fewer than three fields is no link, and shows as it was typed. Without a type that parses, it is type 0,
@@ -113,6 +127,11 @@ void EmojiText::ExpandLinks(std::string_view text, std::string& into, std::vecto
   into.clear();
   if (links) links->clear();
   m_Spans.clear();
+  m_LinkCopies.clear();
+  const auto copy = [&](size_t from, size_t length) {
+    if (length > 0) m_LinkCopies.push_back({from, into.size(), length});
+    into.append(text, from, length);
+  };
   size_t copied = 0;
   for (size_t start = text.find(kLinkStart); start != text.npos; start = text.find(kLinkStart, start + 1)) {
     const size_t payload = start + kLinkStart.size();
@@ -121,30 +140,31 @@ void EmojiText::ExpandLinks(std::string_view text, std::string& into, std::vecto
     const std::vector<std::string> fields = Split(text.substr(payload, end - payload), '-');
     if (fields.size() < 3) continue;
 
-    into.append(text, copied, start - copied);
+    copy(copied, start - copied);
     copied = end + 1;
     LinkData link{.Text = fields[0], .Type = Parse<int>(fields[1]).value_or(0), .Data = fields[2]};
-    size_t begin = into.size();
     if (fields.size() > 3) {
       link.Color = fields[3];
       into.append("<color=#").append(fields[3]).append(">");
-      begin = into.size();
-      into.append(fields[0]).append("</color>");
-    } else {
-      into.append(fields[0]);
     }
+    const size_t begin = into.size();
+    copy(payload, fields[0].size());
+    if (link.Color) into.append("</color>");
     if (fields.size() > 4) link.UnderLineColor = fields[4];
     m_Spans.push_back({begin, begin + fields[0].size()});
     if (links) links->push_back(std::move(link));
     start = end;
   }
-  into.append(text.substr(std::min(copied, text.size())));
+  copied = std::min(copied, text.size());
+  copy(copied, text.size() - copied);
 }
 
 // Moves the link spans with the text, which each replacement shortens.
-void EmojiText::ReplaceEmoji(std::string_view text, std::string& into, std::vector<Placeholder>* placeholders) const {
+void EmojiText::ReplaceEmoji(std::string_view text, std::string& into, std::vector<Placeholder>* placeholders,
+                             std::vector<Copy>* copies) const {
   into.clear();
   if (placeholders) placeholders->clear();
+  if (copies) copies->clear();
   const EmojiTableType& table = EmojiTable();
   // The spans' edges, in order: a code moves those that lie after it.
   auto& spans = const_cast<std::vector<Span>&>(m_Spans);
@@ -167,12 +187,14 @@ void EmojiText::ReplaceEmoji(std::string_view text, std::string& into, std::vect
       continue;
     }
     moveEdgesUpTo(start);
+    if (copies && start > copied) copies->push_back({copied, into.size(), start - copied});
     into.append(text, copied, start - copied);
     if (placeholders) placeholders->push_back({into.size(), &found->second});
     into.append(kPlaceholder);
     shortened += end - start - kPlaceholder.size();
     copied = start = end;
   }
+  if (copies && text.size() > copied) copies->push_back({copied, into.size(), text.size() - copied});
   into.append(text.substr(copied));
   moveEdgesUpTo(text.npos);
 }
@@ -357,7 +379,8 @@ void EmojiText::AddLinkBounds(const Geometry& mesh) {
     for (int k = link.StartIndex; k + 2 < link.EndIndex && k + 2 < count; k += 4) {
       const Vector2 bottomRight = mesh.vertices[k + 2].position.Xy();
       const Vector2 topLeft = mesh.vertices[k].position.Xy();
-      const bool wentBack = topLeft.x <= min.x || topLeft.x < std::exchange(lastLeft, topLeft.x);
+      const bool wentBack = topLeft.x <= min.x || topLeft.x < lastLeft;
+      lastLeft = topLeft.x;
       if (wentBack && k != link.StartIndex) {
         link.Boxes.push_back(Rect::FromMinMax(min, max));
         min = max = topLeft;
@@ -369,7 +392,8 @@ void EmojiText::AddLinkBounds(const Geometry& mesh) {
   }
 }
 
-// The dash glyph's picture, stretched along the bottom of each box.
+// The dash glyph's picture, stretched along the bottom of each box. Its middle column is what is stretched, so that the
+// margins of the glyph's cell in the atlas do not leave the ends of a long line bare.
 void EmojiText::AddLinkFormat(Geometry& mesh) {
   bool generated = false;
   for (const LinkData& link : m_LinkList) {
@@ -384,12 +408,14 @@ void EmojiText::AddLinkFormat(Geometry& mesh) {
     const std::span<const Vertex> dash = m_TextGenerator.Vertices();
     if (dash.size() < 4) return;
     const float height = kUnderlineHeight * static_cast<float>(FontSize());
+    const float middle = (dash[0].uv0.x + dash[1].uv0.x) / 2;
     for (const Rect& box : link.Boxes) {
       const Vector2 corners[] = {
           {box.x, box.y}, {box.XMax(), box.y}, {box.XMax(), box.y + height}, {box.x, box.y + height}};
       Vertex quad[4];
       for (int corner = 0; corner < 4; ++corner) {
         quad[corner] = dash[corner];
+        quad[corner].uv0.x = middle;
         quad[corner].position = {corners[corner].x, corners[corner].y, 0};
         quad[corner].color = Color32(*color);
       }

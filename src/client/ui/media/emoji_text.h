@@ -58,6 +58,9 @@ class EmojiText : public Runtime::Text, public Runtime::IPointerDownHandler, pub
   // Expands the link spans of a text into their shown text, and makes them the label's links, without boxes yet.
   std::string DealLinkData(std::string_view text);
   const std::vector<LinkData>& Links() const { return m_LinkList; }
+  // Where a byte of the label's text went in the text last given to the generator; nothing for a byte of markup that
+  // was replaced.
+  std::optional<size_t> GeneratedOffsetOf(size_t offset) const;
 
   bool EnableOutline() const { return m_EnableOutline; }
   void SetEnableOutline(bool enable);
@@ -89,6 +92,12 @@ class EmojiText : public Runtime::Text, public Runtime::IPointerDownHandler, pub
     size_t begin;  // of the link's shown text, in the generated text
     size_t end;
   };
+  // A run of bytes that a step of the processing copied as they were.
+  struct Copy {
+    size_t from;
+    size_t to;
+    size_t length;
+  };
 
  private:
   REFLECTED(EmojiText);
@@ -96,7 +105,8 @@ class EmojiText : public Runtime::Text, public Runtime::IPointerDownHandler, pub
   // Into m_Generated, m_Placeholders and m_Spans; into m_LinkList too when asked.
   void Process(std::string_view text, bool keepLinks);
   void ExpandLinks(std::string_view text, std::string& into, std::vector<LinkData>* links);
-  void ReplaceEmoji(std::string_view text, std::string& into, std::vector<Placeholder>* placeholders) const;
+  void ReplaceEmoji(std::string_view text, std::string& into, std::vector<Placeholder>* placeholders,
+                    std::vector<Copy>* copies) const;
 
   void BuildQuads(Runtime::Geometry& mesh, Runtime::Vector2 offset);
   static void AddEmojiQuad(Runtime::Geometry& mesh, std::span<const Runtime::Vertex> glyph, const EmojiInfo& info,
@@ -116,6 +126,8 @@ class EmojiText : public Runtime::Text, public Runtime::IPointerDownHandler, pub
   std::string m_Generated;
   std::vector<Placeholder> m_Placeholders;
   std::vector<Span> m_Spans;
+  std::vector<Copy> m_LinkCopies;                                 // from the text to the one with its links expanded
+  std::vector<Copy> m_EmojiCopies;                                // from that to the generated one
   std::vector<std::pair<size_t, const EmojiInfo*>> m_EmojiQuads;  // the first vertex of each, in the generator
   std::vector<int> m_MeshVertexOf;  // of each vertex of the generator, the mesh's; -1 when it was dropped
   Runtime::TextGenerator m_TextGenerator;

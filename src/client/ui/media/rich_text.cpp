@@ -119,7 +119,9 @@ void RichText::CreateImages() {
   RefreshMesh();
   for (const ImagePlaceholder& placeholder : m_ImagePlaceholders) {
     if (!placeholder.info.sprite) continue;
-    const std::optional<Vector2> centre = CentreOf(placeholder.processedIndex, placeholder.info);
+    // Links and emoji before it move its space in what the generator is given.
+    const std::optional<size_t> generated = GeneratedOffsetOf(static_cast<size_t>(placeholder.processedIndex));
+    const std::optional<Vector2> centre = generated ? CentreOf(*generated, placeholder.info) : std::nullopt;
     if (!centre) continue;
     const Handle<GameObject> object = GameObject::MakeRect(
         fmt::format("{}{}_{}", kImageName, placeholder.info.name, placeholder.processedIndex), GetTransform());
@@ -131,13 +133,13 @@ void RichText::CreateImages() {
     const float side = placeholder.info.size * static_cast<float>(FontSize());
     rect->SetSizeDelta({side, side});
     rect->SetLocalPosition({centre->x, centre->y, 0});
-    m_InlineImages.push_back({placeholder.info, rect, image, placeholder.processedIndex});
+    m_InlineImages.push_back({placeholder.info, rect, image, placeholder.processedIndex, *generated});
   }
 }
 
-std::optional<Vector2> RichText::CentreOf(int processedIndex, const ImageInfo& info) const {
+std::optional<Vector2> RichText::CentreOf(size_t generatedOffset, const ImageInfo& info) const {
   const TextGenerator& generator = Generator();
-  const auto character = generator.CharacterAtSource(static_cast<size_t>(processedIndex));
+  const auto character = generator.CharacterAtSource(generatedOffset);
   if (!character) return std::nullopt;
   const TextLayout::Character& placed = generator.Layout().characters[*character];
   if (placed.line < 0) return std::nullopt;
@@ -154,7 +156,7 @@ void RichText::LateUpdate() {
       m_InlineImages.erase(m_InlineImages.begin() + static_cast<ptrdiff_t>(i));
       continue;
     }
-    const std::optional<Vector2> centre = CentreOf(image.charIndex, image.info);
+    const std::optional<Vector2> centre = CentreOf(image.generatedOffset, image.info);
     if (!centre) continue;
     const float side = image.info.size * static_cast<float>(FontSize());
     image.rectTransform->SetSizeDelta({side, side});

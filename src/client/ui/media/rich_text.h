@@ -60,6 +60,7 @@ class RichText : public EmojiText {
     Runtime::Handle<Runtime::RectTransform> rectTransform;
     Runtime::Handle<Runtime::Image> image;
     int charIndex = 0;
+    size_t generatedOffset = 0;  // of its zero-width space, in what the generator was given
   };
 
   void LateUpdate() override;
@@ -68,8 +69,9 @@ class RichText : public EmojiText {
   Runtime::Routine CreateLater();
   void StartCreation();
   void CreateImages();
-  // Where the image on the placeholder at that byte goes, in the label's space; nothing once it is not laid out.
-  std::optional<Runtime::Vector2> CentreOf(int processedIndex, const ImageInfo& info) const;
+  // Where the image on the placeholder at that byte of the generated text goes, in the label's space; nothing once it
+  // is not laid out.
+  std::optional<Runtime::Vector2> CentreOf(size_t generatedOffset, const ImageInfo& info) const;
   void DestroyImages();
 
   std::vector<ImageResource> imageResources;

@@ -25,6 +25,8 @@ namespace {
 constexpr std::string_view kImageName = "InlineImage_";
 constexpr std::string_view kLoaderName = "TempImageLoader";
 constexpr std::string_view kFallbackPlaceholder = "\u2588";
+// Of a line, from its baseline to the middle of its capitals, in font sizes.
+constexpr float kMiddleAboveBaseline = 0.35f;
 
 bool IsImageObject(const Transform& child) { return child.GetGameObject()->Name().starts_with(kImageName); }
 
@@ -62,8 +64,8 @@ std::vector<Handle<Image>> RichTextWithImage::InlineImages() const {
   return images;
 }
 
-// Each tag becomes a blank as wide as its image, less what the label puts around a character; one that is taller
-// than a line raises its line by its own size.
+// Each tag becomes a blank as wide as its image: the label lays a space tag out as wide as it says, with no character
+// or word spacing of its own around it. A picture that is taller than a line raises its line by its own size.
 std::string RichTextWithImage::ProcessImageTags(const std::string& text) {
   if (text.empty()) return text;
   std::string processed;
@@ -90,10 +92,7 @@ std::string RichTextWithImage::ProcessImageTags(const std::string& text) {
     const float width = fontSize * info->size;
     const Vector2 sprite = info->sprite ? info->sprite->GetRect().Size() : Vector2(1, 1);
     const float height = info->sprite && sprite.x > 0 && sprite.y > 0 ? width / (sprite.x / sprite.y) : width;
-    const float spacing = m_Text->CharacterSpacing() + m_Text->WordSpacing();
-    float space = width - (spacing + fontSize);
-    if (space < width * 0.5f) space = width - (fontSize + spacing * 0.5f);
-    if (space < 0) space = width * 0.5f;
+    const float space = width;
 
     ImagePlaceholder placeholder{info, static_cast<int>(tag.begin), static_cast<int>(processed.size())};
     if (height / fontSize > 1) {
@@ -319,18 +318,16 @@ void RichTextWithImage::CreateImageAtPosition(const ImagePlaceholder& placeholde
   m_InlineImages.push_back({placeholder.info, rect, image, charIndex});
 }
 
+// Centred on its blank, which is as wide as the image, and on the middle of the text of its line.
 Vector2 RichTextWithImage::PlaceOf(const ImageInfo& info, int charIndex) const {
   const TextMesh::CharacterInfo character = m_Text->GetCharacterInfo(charIndex);
   const float fontSize = m_Text->FontSize();
-  const float widen = (info.size - 1) * 0.5f * fontSize;
-  float x = (character.origin + character.advance) / 2;
-  float y = character.baseline;
+  const float x = (character.origin + character.advance) / 2;
+  float y = character.baseline + kMiddleAboveBaseline * fontSize;
   if (character.visible && character.vertexIndex >= 0) {
-    x -= widen;
     y = (character.top + character.bottom) / 2;
   } else if (character.line >= 0 && character.line < m_Text->LineCount()) {
-    x -= widen;
-    y = m_Text->LineBaseline(character.line);
+    y = m_Text->LineBaseline(character.line) + kMiddleAboveBaseline * fontSize;
   }
   return {x, fontSize * info.offset + y};
 }

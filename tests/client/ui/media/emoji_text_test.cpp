@@ -156,6 +156,23 @@ TEST_F(EmojiTextTest, AWrappedLinkHasABoxAndAnUnderlineOnEachLine) {
   label->SizeAlong(1);
   EXPECT_EQ(label->Links().at(0).Boxes.size(), 2u);
 
+  // A link that starts further in than its next line begins still has one box for each line, and the underline is
+  // the dash's middle, stretched: the margins of its cell leave no bare ends.
+  const auto later =
+      Label("Found: <LinData=the relic of the drowned lighthouse, far out past the reef-1-42-FFCC33FF-FFCC33>, see",
+            R"(, "m_FontSize": 30)");
+  later->GetRectTransform()->SetSizeDelta({670, 90});
+  later->RefreshMesh();
+  ASSERT_EQ(later->Generator().Layout().lines.size(), 2u);
+  const auto& wrapped = later->Links().at(0);
+  ASSERT_EQ(wrapped.Boxes.size(), 2u);
+  EXPECT_EQ(wrapped.Boxes[1].x, 0);
+  EXPECT_EQ(wrapped.Boxes[1].XMax(), later->GetMesh().vertices[wrapped.EndIndex - 2].position.x);
+  const auto& underlines = later->GetMesh().vertices;
+  for (size_t v = underlines.size() - 8; v < underlines.size(); ++v) {
+    EXPECT_EQ(underlines[v].uv0.x, underlines.back().uv0.x);
+  }
+
   // An underline colour that does not parse draws none.
   const auto plain = Label("<LinData=ab-1-7-FFFFFFFF-nothing>");
   EXPECT_EQ(Vertices(plain), 8u);

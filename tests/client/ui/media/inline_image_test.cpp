@@ -65,6 +65,23 @@ TEST_F(InlineImageTest, ALabelShowsItsImagesTwoFramesLaterOnTheirPlaceholders) {
   EXPECT_EQ(coin->GetRectTransform()->SizeDelta(), Vector2(20, 20));
 }
 
+TEST_F(InlineImageTest, ImagesAfterEmojiAndLinksSitOnTheirOwnPlaceholder) {
+  EmojiText::SetEmojiInfo("key\tname\tframes\tx\ty\tsize\n[smile]\tsmile\t1\t0\t0\t0.25\n");
+  for (const char* text : {R"([smile] ab<img="items|coin"/>)", R"(<LinData=ab-1-x-FF0000FF> cd<img="items|coin"/>)"}) {
+    SCOPED_TRACE(text);
+    const auto label = Spawn<RichText>(R"({"type": "RichText", "m_FontSize": 20})");
+    label->SetText(text);
+    app.Step(2);
+    ASSERT_EQ(label->InlineImages().size(), 1u);
+    const TextGenerator& generator = label->Generator();
+    const auto space = generator.CharacterAtSource(label->GeneratedText().find("\u200B"));
+    ASSERT_TRUE(space);
+    EXPECT_NEAR(label->InlineImages()[0]->GetTransform()->LocalPosition().x,
+                generator.Layout().characters[*space].origin, 1e-3);
+    DestroyImmediate(label->GetGameObject());
+  }
+}
+
 TEST_F(InlineImageTest, EachTextMakesItsImagesOnceAndAHiddenOneMakesThemWhenShown) {
   const auto label = Spawn<RichText>(R"({"type": "RichText"})");
   label->SetText(R"(a<img="items|coin"/>)");
@@ -106,18 +123,36 @@ class TextMeshImageTest : public InlineImageTest {
 
 TEST_F(TextMeshImageTest, ATagBecomesABlankAsWideAsItsImage) {
   images->SetText(R"(<img="items|coin"/>)");
-  EXPECT_EQ(text->GetText(), "<space=0.00>");
+  EXPECT_EQ(text->GetText(), "<space=36.00>");
   EXPECT_EQ(text->LineSpacing(), 36);
   app.Step(2);
   ASSERT_EQ(images->InlineImages().size(), 1u);
   EXPECT_EQ(images->InlineImages()[0]->GetRectTransform()->SizeDelta(), Vector2(36, 36));
   EXPECT_EQ(images->GetTransform()->GetChild(0)->GetGameObject()->Name(), "InlineImage_items|coin_0");
 
+  // Between two words, it covers neither.
+  for (const float size : {1.0f, 2.0f}) {
+    SCOPED_TRACE(size);
+    images->SetText(fmt::format(R"(ab <img="items|flag" size="{}"/> cd)", size));
+    app.Step(2);
+    ASSERT_EQ(images->InlineImages().size(), 1u);
+    const Handle<RectTransform> image = images->InlineImages()[0]->GetRectTransform();
+    const float left = image->LocalPosition().x - image->SizeDelta().x / 2;
+    const float right = image->LocalPosition().x + image->SizeDelta().x / 2;
+    EXPECT_EQ(image->SizeDelta().x, 36 * size);
+    EXPECT_NEAR(left, text->GetCharacterInfo(3).origin, 1e-3);
+    EXPECT_GE(left, text->GetCharacterInfo(1).advance);
+    EXPECT_LE(right, text->GetCharacterInfo(5).origin);
+    // And it stands on the middle of the line's text, not on its baseline.
+    EXPECT_GT(image->LocalPosition().y, text->LineBaseline(0) + 36 * 0.25f);
+  }
+  EXPECT_FALSE(Warned("Width mismatch"));
+
   // A picture taller than the text raises its line, once its size is known.
   images->SetText(R"(<img="tall"/>)");
   app.StepUntil([&] { return !images->InlineImages().empty(); });
   images->SetText(R"(x<img="tall" size="2"/>)");
-  EXPECT_EQ(text->GetText(), "x<size=144.00><space=36.00></size>");
+  EXPECT_EQ(text->GetText(), "x<size=144.00><space=72.00></size>");
 }
 
 TEST_F(TextMeshImageTest, ImagesSitOnTheirOwnBlankWhateverMarkupComesBefore) {
@@ -133,7 +168,7 @@ TEST_F(TextMeshImageTest, ImagesSitOnTheirOwnBlankWhateverMarkupComesBefore) {
 TEST_F(TextMeshImageTest, ATextGivenToTheLabelIsTakenUpInTheNextFrame) {
   text->SetText(R"(<img="items|flag"/>)");
   app.Step();
-  EXPECT_EQ(text->GetText(), "<space=0.00>");
+  EXPECT_EQ(text->GetText(), "<space=36.00>");
   app.Step(2);
   EXPECT_EQ(images->InlineImages().size(), 1u);
 }
