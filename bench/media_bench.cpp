@@ -95,18 +95,24 @@ BENCH(Live2D) {
   const auto frames = [&] {
     for (int i = 0; i < 10; ++i) frame();
   };
-  const double animating = Bench::BestSeconds(frames);
-  // Still: drawn in every frame, with the parameters as they stand.
-  for (const auto& widget : widgets) {
-    widget->SetCubismUpdateEnabled(false);
-    widget->Model()->GetComponent<Animator>()->SetEnabled(false);
-  }
-  const double still = Bench::BestSeconds(frames);
-  Bench::Report("8 Live2D widgets animating / the same standing still", animating / still, 1.3);
-  for (const auto& widget : widgets) {
-    widget->SetCubismUpdateEnabled(true);
-    widget->Model()->GetComponent<Animator>()->SetEnabled(true);
-  }
+  // Still: drawn in every frame, with the parameters as they stand. The two take turns.
+  const auto animate = [&](bool animating) {
+    for (const auto& widget : widgets) {
+      widget->SetCubismUpdateEnabled(animating);
+      widget->Model()->GetComponent<Animator>()->SetEnabled(animating);
+    }
+  };
+  Bench::Compare(
+      "8 Live2D widgets animating / the same standing still", 1.3,
+      [&] {
+        animate(true);
+        frames();
+      },
+      [&] {
+        animate(false);
+        frames();
+      });
+  animate(true);
   frame();
   Bench::Report("8 Live2D widgets: allocations in a frame", Bench::CountAllocations(frame), 0);
 }
