@@ -108,6 +108,21 @@ TEST_F(EmojiTextTest, EmojiCodesInTheTableAreDrawnOnTheirPlaceholder) {
   EXPECT_EQ(label->TextWithoutEmoji(), "%%");
 }
 
+TEST_F(EmojiTextTest, ALabelOffThePixelGridDrawsItsEmojiWithItsGlyphsOnWholePixels) {
+  const auto label = Label("[smile] ab");
+  const float apart = label->GetMesh().vertices[4].position.x - label->GetMesh().vertices[0].position.x;
+  label->GetRectTransform()->SetAnchoredPosition({0.3f, 0.6f});
+  label->SetVerticesDirty();
+  label->RefreshMesh();
+  const auto& mesh = label->GetMesh().vertices;
+  ASSERT_EQ(mesh.size(), 12u);
+  EXPECT_NE(mesh[0].uv1, Vector4());
+  EXPECT_NEAR(mesh[4].position.x - mesh[0].position.x, apart, 1e-4);
+  const Vector3 corner = label->GetTransform()->TransformPoint(mesh[4].position);
+  EXPECT_NEAR(corner.x, std::round(corner.x), 1e-3);
+  EXPECT_NEAR(corner.y, std::round(corner.y), 1e-3);
+}
+
 TEST_F(EmojiTextTest, LinkIndicesAreTheVerticesOfTheirGlyphs) {
   const struct {
     std::string_view text;

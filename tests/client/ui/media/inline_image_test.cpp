@@ -165,6 +165,16 @@ TEST_F(TextMeshImageTest, ImagesSitOnTheirOwnBlankWhateverMarkupComesBefore) {
   EXPECT_FALSE(Warned("Failed to load sprite from atlas: a|b|c"));
 }
 
+TEST_F(TextMeshImageTest, ATextSetWhileHiddenGetsItsImagesOnceShown) {
+  images->GetGameObject()->SetActive(false);
+  images->SetText(R"(<img="items|flag"/>)");
+  app.Step(3);
+  EXPECT_THAT(images->InlineImages(), IsEmpty());
+  images->GetGameObject()->SetActive(true);
+  app.Step(2);
+  EXPECT_EQ(images->InlineImages().size(), 1u);
+}
+
 TEST_F(TextMeshImageTest, ATextGivenToTheLabelIsTakenUpInTheNextFrame) {
   text->SetText(R"(<img="items|flag"/>)");
   app.Step();

@@ -8,6 +8,7 @@
 #include "runtime/render/render_texture.h"
 #include "runtime/scene/rect_transform.h"
 #include "runtime/toolkit/canvas/canvas.h"
+#include "runtime/toolkit/events/pointer_event_data.h"
 #include "tests/framework/sound/sound_test.h"
 #include "tests/support/pixels.h"
 
@@ -169,6 +170,36 @@ TEST_F(Live2DTest, OnlyTheLatestLoadCountsAndAFailureIsReported) {
   widget->StopAudio();
   EXPECT_EQ(length, 0);
   EXPECT_TRUE(app.Logged("Motion controller is null or model not loaded!"));
+}
+
+TEST_F(Live2DTest, AClickHitsTheModelAndExpressionsAreChosenByIndexUntilItIsUnloaded) {
+  const auto widget = Widget();
+  Load(widget);
+  // The middle of the widget is the middle of the view, where the model stands.
+  const auto click = [&] {
+    const auto event = PointerEventData::Create();
+    event->position = widget->GetTransform()->TransformPoint({0, 0, 0}).Xy();
+    widget->RawImage()->OnPointerClick(*event);
+    return widget->RawImage()->HitCount();
+  };
+  EXPECT_GT(click(), 0);
+  widget->PlayExpression(0);
+  EXPECT_FALSE(app.Logged("Expression"));
+  widget->PlayExpression(99);
+  EXPECT_TRUE(app.Logged("Expression index 99 out of range (0-"));
+
+  widget->UnloadModel();
+  EXPECT_EQ(click(), 0);
+  widget->PlayExpression(0);
+  EXPECT_TRUE(app.Logged("Expression controller is null or model not loaded!"));
+
+  // A load still under way when the widget goes makes nothing and calls nothing.
+  bool called = false;
+  widget->LoadModel(kModel, [&](bool, Handle<Transform>) { called = true; });
+  DestroyImmediate(widget->GetGameObject());
+  app.StepUntilIdle();
+  app.Step(3);
+  EXPECT_FALSE(called);
 }
 
 TEST_F(Live2DTest, SlotsRunOutAfter256AndTheLatestReleasedComesBackFirst) {

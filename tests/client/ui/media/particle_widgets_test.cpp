@@ -107,10 +107,23 @@ TEST_F(UIParticleTest, OnlyTheLatestPlayCompletesAfterItsDelay) {
   app.StepSeconds(0.2);
   EXPECT_THAT(notes, ElementsAre("bare", "second"));
 
+  // A play from inside the completion completes in its turn.
+  particle->Play(
+      [this] {
+        notes.push_back("outer");
+        particle->Play(Note("inner", 0), 0.5f);
+      },
+      0.5f);
+  app.StepSeconds(1.2);
+  EXPECT_THAT(notes, ElementsAre("bare", "second", "outer", "inner"));
+
+  // Neither a play nor a load under way when the widget goes reports.
   particle->Play(Note("gone", 0), 1);
+  particle->Load("Assets/Main/Effects/blue.prefab", Note("loading"));
   DestroyImmediate(particle->GetGameObject());
   app.StepSeconds(2);
-  EXPECT_THAT(notes, ElementsAre("bare", "second"));
+  app.StepUntilIdle();
+  EXPECT_THAT(notes, ElementsAre("bare", "second", "outer", "inner"));
 }
 
 TEST_F(UIParticleTest, NumbersThatAreNotFiniteFallBack) {
