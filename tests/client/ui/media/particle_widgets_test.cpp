@@ -144,6 +144,36 @@ TEST_F(UIParticleTest, NumbersThatAreNotFiniteFallBack) {
   EXPECT_EQ(bare->ParticleCount(), 0);
 }
 
+TEST_F(UIParticleTest, APlayingEffectPausesStopsEmittingAndIsRecycled) {
+  particle->Load("Assets/Main/Effects/red.prefab", {});
+  app.StepUntilIdle();
+  particle->Play({}, 0);
+  app.StepSeconds(0.5);
+  const Handle<ParticleSystem> spray = particle->Particles().at(0);
+  ASSERT_GT(spray->ParticleCount(), 0);
+
+  particle->Pause();
+  EXPECT_TRUE(particle->IsPaused());
+  EXPECT_FALSE(particle->IsPlaying());
+  const int paused = spray->ParticleCount();
+  app.StepSeconds(0.5);
+  EXPECT_EQ(spray->ParticleCount(), paused);
+  particle->Resume();
+  EXPECT_TRUE(particle->IsPlaying());
+
+  // Without emission the last particles die out within their lifetime; with it, new ones come.
+  particle->StopEmission();
+  app.StepSeconds(1.2);
+  EXPECT_EQ(spray->ParticleCount(), 0);
+  particle->StartEmission();
+  app.StepSeconds(0.2);
+  EXPECT_GT(spray->ParticleCount(), 0);
+
+  particle->Recycle();
+  EXPECT_EQ(spray->ParticleCount(), 0);
+  EXPECT_FALSE(particle->IsAlive());
+}
+
 // Transforms refuse numbers that are not finite, so only trails are left to mend.
 TEST_F(UIParticleTest, TrailsThatCouldSpoilTheMeshAreSwitchedOff) {
   particle->Load("Assets/Main/Effects/tilted.prefab", {});
