@@ -16,8 +16,6 @@ Engine.UIChapterMainType
 Engine.UIClickForwarder
 Engine.UIGrid
 Engine.UIGuideMask
-Engine.UIRoundImage
-Engine.UISlider
 Engine.UISpine
 Engine.UIWebView
 GamePlay.AnimatorController
@@ -27,7 +25,6 @@ GamePlay.MaskManager
 GamePlay.SpineAnimPlayer
 GamePlay.UIChapterSize
 GamePlay.UIChapter_item
-GamePlay.UITapTip
 )";
 
 std::vector<std::string> Words(const std::string& text) {
