@@ -11,11 +11,7 @@ namespace {
 // Of the stories, the map, the battle and the media and list widgets, whose classes come with their own parts: one a
 // line, so that each goes in a change of its own.
 constexpr char kLater[] = R"(
-Engine.UIChapterCtl
-Engine.UIChapterMainType
-Engine.UIClickForwarder
 Engine.UIGrid
-Engine.UIGuideMask
 Engine.UISpine
 Engine.UIWebView
 GamePlay.AnimatorController
@@ -23,8 +19,6 @@ GamePlay.BattleSlot
 GamePlay.LuaUIForm
 GamePlay.MaskManager
 GamePlay.SpineAnimPlayer
-GamePlay.UIChapterSize
-GamePlay.UIChapter_item
 )";
 
 std::vector<std::string> Words(const std::string& text) {
