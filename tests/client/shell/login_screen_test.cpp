@@ -106,7 +106,7 @@ class LoginScreenTest : public testing::Test {
   }
 
   // On the words "tap to start", under their glow, where a player taps.
-  void TapStart() { Tap(app, {375, 400}); }
+  void TapStart() { Tap(app, {375, 300}); }
 
   TestApp app;
   LoadingManager& loading = *LoadingManager::Instance();
