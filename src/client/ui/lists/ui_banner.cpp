@@ -159,7 +159,13 @@ Routine UIBanner::AutoScroll(Handle<UIBanner> banner) {
   while (banner->currentState == BannerState::AutoScrolling) {
     co_await Wait::Seconds(banner->m_StayDuration);
     if (banner->currentState != BannerState::AutoScrolling) co_return;
-    co_await ScrollToPage(banner, banner->GetCurrentPage() + 1);
+    {
+      // In place rather than as a routine of its own, so that an advance makes nothing.
+      const ScrollRectRelease release{banner->m_ScrollRect};
+      PageChange change = banner->BeginPageChange(banner->GetCurrentPage() + 1);
+      while (banner->StepPageChange(change)) co_await Wait::NextFrame();
+      banner->EndPageChange(change);
+    }
     if (banner->GetCurrentPage() >= banner->m_RealItemCount + 1) {
       banner->SetContentAt(1);
       banner->UpdateIndicator(0);
@@ -167,25 +173,30 @@ Routine UIBanner::AutoScroll(Handle<UIBanner> banner) {
   }
 }
 
-Routine UIBanner::ScrollToPage(Handle<UIBanner> banner, int target) {
-  banner->currentState = BannerState::Aligning;
-  const ScrollRectRelease release{banner->m_ScrollRect};
-  if (release.scrollRect) release.scrollRect->SetEnabled(false);
-  const auto content = banner->m_Content;
-  if (!content) co_return;
-  const Vector2 start = content->AnchoredPosition();
-  const Vector2 goal{-static_cast<float>(target) * banner->m_ItemWidth, 0};
+UIBanner::PageChange UIBanner::BeginPageChange(int target) {
+  currentState = BannerState::Aligning;
+  if (m_ScrollRect) m_ScrollRect->SetEnabled(false);
+  PageChange change;
+  change.start = m_Content ? m_Content->AnchoredPosition() : Vector2();
+  change.goal = {-static_cast<float>(target) * m_ItemWidth, 0};
   // A speed that is not above zero changes the page at once.
-  const float duration = banner->m_ScrollSpeed > 0 ? std::abs(goal.x - start.x) / banner->m_ScrollSpeed : 0;
-  for (float elapsed = 0; elapsed < duration && banner->currentState == BannerState::Aligning;) {
-    elapsed += Time::Delta();
-    const float s = std::clamp(SmoothStep(std::clamp(elapsed / duration, 0.f, 1.f)), 0.f, 1.f);
-    content->SetAnchoredPosition(start + (goal - start) * s);
-    co_await Wait::NextFrame();
-  }
-  if (banner->currentState != BannerState::Aligning) co_return;
-  content->SetAnchoredPosition(goal);
-  banner->FinishPageChange();
+  change.duration = m_ScrollSpeed > 0 ? std::abs(change.goal.x - change.start.x) / m_ScrollSpeed : 0;
+  return change;
+}
+
+// The first step already takes a frame's time.
+bool UIBanner::StepPageChange(PageChange& change) const {
+  if (!m_Content || change.elapsed >= change.duration || currentState != BannerState::Aligning) return false;
+  change.elapsed += Time::Delta();
+  const float s = std::clamp(SmoothStep(std::clamp(change.elapsed / change.duration, 0.f, 1.f)), 0.f, 1.f);
+  m_Content->SetAnchoredPosition(change.start + (change.goal - change.start) * s);
+  return true;
+}
+
+void UIBanner::EndPageChange(const PageChange& change) {
+  if (currentState != BannerState::Aligning || !m_Content) return;
+  m_Content->SetAnchoredPosition(change.goal);
+  FinishPageChange();
 }
 
 void UIBanner::FinishPageChange() {
@@ -205,7 +216,12 @@ void UIBanner::FinishPageChange() {
 }
 
 Routine UIBanner::AlignTo(Handle<UIBanner> banner, int target) {
-  co_await ScrollToPage(banner, target);
+  {
+    const ScrollRectRelease release{banner->m_ScrollRect};
+    PageChange change = banner->BeginPageChange(target);
+    while (banner->StepPageChange(change)) co_await Wait::NextFrame();
+    banner->EndPageChange(change);
+  }
   banner->StartAutoScroll();
 }
 

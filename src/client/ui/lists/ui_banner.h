@@ -75,8 +75,17 @@ class UIBanner final : public Runtime::Widget, public Runtime::IBeginDragHandler
   REFLECTED(UIBanner);
 
   static Runtime::Routine AutoScroll(Runtime::Handle<UIBanner> banner);
-  static Runtime::Routine ScrollToPage(Runtime::Handle<UIBanner> banner, int target);
   static Runtime::Routine AlignTo(Runtime::Handle<UIBanner> banner, int target);
+
+  // One animated page change: where the content starts and ends, and how far along it is.
+  struct PageChange {
+    Runtime::Vector2 start, goal;
+    float duration = 0, elapsed = 0;
+  };
+  PageChange BeginPageChange(int target);
+  // Answers whether it goes on for another frame.
+  bool StepPageChange(PageChange& change) const;
+  void EndPageChange(const PageChange& change);
 
   void Update() override { CheckChangeScale(); }
   void Clear();
