@@ -78,8 +78,17 @@ void Graphic::SetAllDirty() {
   SetLayoutDirty();
 }
 
+namespace {
+
+uint64_t s_MeshBuilds = 0;
+
+}  // namespace
+
+uint64_t Graphic::MeshBuildCount() { return s_MeshBuilds; }
+
 void Graphic::RefreshMesh() {
   if (!std::exchange(m_VerticesDirty, false)) return;
+  ++s_MeshBuilds;
   Redraw();
   m_Mesh.Clear();
   const bool built = Guarded([this] {

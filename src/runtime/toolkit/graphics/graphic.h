@@ -57,6 +57,8 @@ class Graphic : public Widget {
   void RefreshMesh();
   // For the canvases: refreshes every dirty mesh, also those that become dirty meanwhile.
   static void RefreshMeshes();
+  // How many meshes any graphic has built since the process started.
+  static uint64_t MeshBuildCount();
 
  protected:
   Graphic() = default;
