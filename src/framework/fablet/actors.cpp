@@ -1,10 +1,13 @@
 #include "framework/fablet/actors.h"
 
+#include <algorithm>
+
 #include "framework/fablet/text.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/texture.h"
 #include "runtime/scene/game_object.h"
 #include "runtime/scene/rect_transform.h"
+#include "runtime/toolkit/canvas/canvas.h"
 #include "runtime/toolkit/graphics/raw_image.h"
 
 namespace Fablet {
@@ -132,10 +135,38 @@ void CharacterManager::Place(RawImage& image, const ActorState& state) const {
   image.SetNativeSize();
 }
 
+namespace {
+
+// Behind the canvas's plane a camera in perspective shows a picture smaller, by the ratio of the two distances.
+float PerspectiveGrowth(const RectTransform& rect, float depth) {
+  const auto canvas = rect.GetGameObject()->GetComponentInParent<Canvas>(true);
+  const auto camera = canvas ? canvas->WorldCamera() : nullptr;
+  const auto parent = rect.Parent();
+  if (!camera || camera->IsOrthographic() || canvas->Mode() != CanvasMode::Camera || !parent) return 1;
+  const float distance = canvas->PlaneDistance();
+  const float behind = depth * parent->WorldScale().z;
+  return distance > 0 && distance + behind > 0 ? (distance + behind) / distance : 1;
+}
+
+}  // namespace
+
+// As large as it takes to cover the stage, its proportions kept and the overhang cut off evenly.
 void BackgroundManager::Place(RawImage& image, const ActorState&) const {
   const auto rect = image.GetGameObject()->GetRectTransform();
-  rect->Stretch();
-  rect->SetLocalPosition({0, 0, Engine::Config().backgroundDepth});
+  const float depth = Engine::Config().backgroundDepth;
+  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetAnchoredPosition({0, 0});
+  const auto container = rect->Parent().As<RectTransform>();
+  const Rect stage = container ? container->GetRect() : Rect();
+  Vector2 size{stage.width, stage.height};
+  if (const auto texture = image.GetTexture(); texture && texture->Width() > 0 && texture->Height() > 0) {
+    const Vector2 picture = texture->Size();
+    const float scale = std::max(stage.width / picture.x, stage.height / picture.y);
+    size = picture * scale;
+  }
+  rect->SetSizeDelta(size * PerspectiveGrowth(*rect, depth));
+  rect->SetLocalPosition({0, 0, depth});
 }
 
 }  // namespace Fablet

@@ -56,8 +56,9 @@ Engine::Services BuiltInServices() {
 
 Handle<GameObject> MakeRoot() {
   const auto root = GameObject::Make("Fablet Root");
-  GameObject::Make("Background", root->GetTransform());
-  GameObject::Make("Character", root->GetTransform());
+  // The stage, which the UI manager lays on its canvas behind the UIs.
+  GameObject::MakeRect("Background", root->GetTransform());
+  GameObject::MakeRect("Character", root->GetTransform());
   return root;
 }
 

@@ -135,10 +135,16 @@ Task<> UIManager::InitializeServiceAsync() {
   }
   m_Canvas->AddComponent<CanvasScaler>();
   m_Canvas->AddComponent<GraphicRaycaster>();
-  // Behind the UIs: what the reader sees of the story itself, and what their tap lands on.
-  for (const char* container : {"Background", "Character", "Input", "UI"}) {
-    StretchedChild(container, m_Canvas->GetTransform())->SetLayer(layer);
+  // Behind the UIs: the stage that the engine made with its root, which must be the only one of its name, and what
+  // the reader's tap lands on.
+  for (const char* container : {"Background", "Character"}) {
+    auto stage = Engine::FindObject(container);
+    if (!stage || !stage->GetRectTransform()) stage = GameObject::MakeRect(container);
+    stage->GetTransform()->SetParent(m_Canvas->GetTransform(), false);
+    stage->GetRectTransform()->Stretch();
+    SetLayerBelow(*stage, layer);
   }
+  for (const char* container : {"Input", "UI"}) StretchedChild(container, m_Canvas->GetTransform())->SetLayer(layer);
   const auto input = m_Canvas->GetTransform()->Find("Input")->GetGameObject();
   input->AddComponent<Image>()->SetColor(Color::Clear());
   input->AddComponent<StoryInput>();

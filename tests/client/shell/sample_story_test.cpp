@@ -17,12 +17,14 @@
 #include "runtime/toolkit/text/text_mesh.h"
 #include "tests/client/shell/sample_game_fixture.h"
 #include "tests/support/gestures.h"
+#include "tests/support/java_host.h"
 
 namespace Testing {
 namespace {
 
 using namespace Runtime;
 using Fablet::Engine;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
@@ -133,6 +135,35 @@ class SampleStoryTest : public SampleGameTest {
         .ToString();
   }
 
+  // From the main screen to the keeper's book, tapping through the first lines.
+  void ToTheKeepersBook() {
+    ToTheStory();
+    for (const char* line : {"Good morning", "The lighthouse has waited", "sign the keeper's book"}) {
+      StepUntilShown(line);
+      TapTheStory();
+    }
+    Until("the keeper's book", [] { return Panel()->IsVisible() && Editable(); });
+  }
+  void Sign(std::string first, std::string last, std::string nick) {
+    TypeInto("First", std::move(first));
+    TypeInto("Last", std::move(last));
+    TypeInto("Nick", std::move(nick));
+    TapWhenShown(fmt::format("{}/Sign", kPanel));
+  }
+  void ChooseTheLampRoom() {
+    StepUntilShown("Where would you like to begin?");
+    TapTheStory();
+    Until("the choices", [] { return OnTop("Choices/List/Choice0"); });
+    TapWhenShown("Choices/List/Choice0");
+  }
+  // To the last line that waited for the reader before the one shown, as the engine lets a reader go back.
+  void RollBack() {
+    const auto back = Engine::GetServiceOrErr<Fablet::StateManager>().RollbackPlayerAsync();
+    Until("the rollback", [&] { return back.IsDone(); });
+    ASSERT_TRUE(back.Result());
+    app->Step(2);
+  }
+
   int left = 0;
 
  private:
@@ -153,6 +184,9 @@ TEST_F(SampleStoryTest, TheStoryPlaysFromTheMainScreenToItsEndAndTheMainScreenCo
   EXPECT_FALSE(Shows("Subheading"));
   EXPECT_EQ(Appearance(backgrounds, "Main"), "Harbour");
   EXPECT_EQ(Appearance(characters, "Mira"), "Default");
+  // Both stand on the stage that the story camera draws, behind the printer.
+  EXPECT_TRUE(Shows("Fablet Root/Canvas/Background/Main"));
+  EXPECT_TRUE(Shows("Fablet Root/Canvas/Character/Mira"));
   EXPECT_THAT(Printed(), HasSubstr("Mira"));
   // The script has the printer's jump label: the reader may skip to its end.
   EXPECT_TRUE(Shows("Scroll/Skip"));
@@ -218,6 +252,97 @@ TEST_F(SampleStoryTest, TheStoryPlaysFromTheMainScreenToItsEndAndTheMainScreenCo
   EXPECT_EQ(left, 0);
   // The only error is the server's refusal of the taken name.
   EXPECT_THAT(app->TakeErrors(), testing::ElementsAre(HasSubstr("The name is taken.")));
+}
+
+TEST_F(SampleStoryTest, ARollbackRestoresTheChoicesVariableAndWhatWasPrintedAndTheBookToBeSignedAgain) {
+  ToTheKeepersBook();
+  Sign("Aoi", "Minase", "Wren");
+  StepUntilShown("Welcome aboard.");
+  TapTheStory();
+  ChooseTheLampRoom();
+  StepUntilShown("The lamp it is, then.");
+  const int printed = BacklogCount();
+  EXPECT_EQ(Variable("place"), "lamp");
+
+  // To the question, before the choice.
+  RollBack();
+  EXPECT_EQ(Variable("place"), "");
+  EXPECT_THAT(Printed(), HasSubstr("Where would you like to begin?"));
+  EXPECT_THAT(Printed(), Not(HasSubstr("The lamp it is")));
+  EXPECT_EQ(BacklogCount(), printed - 1);
+  EXPECT_FALSE(Shows("Choices/List/Choice0"));
+
+  // And past the keeper's book, which shows again when the story plays on, to be signed as it then stood.
+  RollBack();
+  RollBack();
+  EXPECT_THAT(Printed(), Not(HasSubstr("Welcome aboard.")));
+  EXPECT_EQ(BacklogCount(), printed - 3);
+  EXPECT_FALSE(Panel()->IsVisible());
+  TapTheStory();
+  Until("the book again", [] { return Panel()->IsVisible() && Editable(); });
+  EXPECT_EQ(Field("First"), "");
+  EXPECT_EQ(Field("Nick"), "");
+  Sign("Aoi", "Minase", "Kai");
+  StepUntilShown("Welcome aboard.");
+  EXPECT_EQ(LuaNames(), "Aoi Minase Kai");
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
+}
+
+TEST_F(SampleStoryTest, LeavingThroughTheChapterOverviewCallsBackOnceAndSaysTheStoryWasLeft) {
+  ToTheStory();
+  StepUntilShown("Good morning, Player!");
+  TapWhenShown("ControlPanel/Menu");
+  TapWhenShown("ControlPanel/MenuItems/Chapter");
+  Until("the overview", [] { return OnTop("ChapterOverview/Panel/Confirm"); });
+  EXPECT_EQ(MeshText("ChapterOverview/Panel/Title"), "Prologue");
+  EXPECT_TRUE(Player()->WaitingForInput());
+  TapWhenShown("ChapterOverview/Panel/Confirm");
+  Until("the main screen", [] { return Shows(kMainPage); });
+  app->Step(5);
+  EXPECT_EQ(CountLogged("The story has ended."), 1);
+  EXPECT_EQ(left, 1);
+  EXPECT_FALSE(Shows("Fablet Root"));
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
+}
+
+// On a phone, where the host layer hears the analytics.
+class SampleStoryOnAPhoneTest : public SampleStoryTest {
+ protected:
+  // Of the story and its book, each as "key record".
+  std::vector<std::string> TakeTracked() {
+    std::vector<std::string> tracked;
+    for (const std::string& call : host.TakeCalls()) {
+      // "onTrackEvent[MC, key, record]"
+      if (!call.starts_with("onTrackEvent[")) continue;
+      const std::string inner = call.substr(13, call.size() - 14);
+      const size_t first = inner.find(", ");
+      const size_t second = inner.find(", ", first + 2);
+      const std::string key = inner.substr(first + 2, second - first - 2);
+      if (key.starts_with("story_") || key.ends_with("_name")) tracked.push_back(key + " " + inner.substr(second + 2));
+    }
+    return tracked;
+  }
+
+  JavaHost host;
+};
+
+TEST_F(SampleStoryOnAPhoneTest, TheHostLayerHearsTheStorysStartTheBooksClicksAndTheFinish) {
+  ToTheKeepersBook();
+  EXPECT_THAT(TakeTracked(), ElementsAre(R"(story_start {"story_id":1,"step":0,"is_first":1})", "show_name "));
+  TapWhenShown(fmt::format("{}/RandomFirst", kPanel));
+  Sign(Field("First"), "Minase", "Wren");
+  StepUntilShown("Welcome aboard.");
+  // Filling the first name is the first edit.
+  EXPECT_THAT(TakeTracked(), ElementsAre("input_name ", "random_name ", "confirm_name "));
+  TapTheStory();
+  ChooseTheLampRoom();
+  for (const char* line : {"The lamp it is", "the lamp turns."}) {
+    StepUntilShown(line);
+    TapTheStory();
+  }
+  Until("the main screen", [] { return Shows(kMainPage); });
+  EXPECT_THAT(TakeTracked(), ElementsAre(R"(story_finish {"story_id":1,"step":7,"is_first":1})"));
+  EXPECT_EQ(CountLogged("The story has ended."), 1);
 }
 
 }  // namespace

@@ -193,6 +193,22 @@ TEST_F(StoryScreensTest, TheEndOfAStoryAbandonsAnEffectInTheMiddleOfItsSequence)
   EXPECT_FALSE(screen->GetGameObject()->GetComponentInChildren<RawImage>(true)->GetTexture());
 }
 
+TEST_F(StoryScreensTest, TheEndOfAStoryAbandonsTheTintsSequenceSoThatItCannotHideTheNextStorysTint) {
+  Play("Plain");
+  const auto screen = Screen<BlackWhiteScreenUI>();
+  screen->Show();
+  screen->FadeInAndOut("", 0.1f, 1, 0.1f).KeepQuiet();
+  app.StepSeconds(0.5);
+  fablet->OnLeave();
+  EXPECT_FALSE(screen->IsFading());
+  EXPECT_FALSE(screen->IsVisible());
+  // The next story's tint fades in over two seconds, past where the old sequence would have faded out and hidden.
+  Play("Effects");
+  app.StepSeconds(1.2);
+  EXPECT_TRUE(screen->IsVisible());
+  EXPECT_TRUE(screen->IsFading());
+}
+
 TEST_F(StoryScreensTest, ThePhotoPansHoldsAPictureOfTheStoryCameraAndLetsGoOfIt) {
   // The stage, red from edge to edge.
   const auto stage = GameObject::MakeRect("Red", Engine::Root()->GetTransform()->Find("Canvas/Background"));
