@@ -246,6 +246,22 @@ TEST_F(BattleTextsTest, ShowsWaitForInitialisationAndStopAtGameOverUntilOpen) {
   EXPECT_EQ(manager->Pooled(Type::Miss).size(), 1);
 }
 
+// A number from a script takes the text's integer form, and a text its own; an art number refuses what is no integer.
+TEST_F(BattleTextsTest, ScriptsShowNumbersAndTextsOnATextOfTheirOwn) {
+  Manager({{"Miss", "label_miss"}, {"Damage", "art_damage"}});
+  manager->ShowBattleText(Type::Miss, 0, 0, 0, "x", false);
+  manager->ShowDamageNum(1, false, 0, 0, 0);
+  app.Lua().Globals().Set("label", Text(0, manager));
+  app.Lua().Globals().Set("number", Text(1, manager));
+  EXPECT_EQ(app.LuaError("label:Show(0, 0, 0, 7.0) assert(label.Type == 13) label:SetCritical(true)"), "no error");
+  EXPECT_EQ(Label(Text(0, manager)), "7");
+  EXPECT_EQ(app.LuaError("label:Show(0, 0, 0, 'seven')"), "no error");
+  EXPECT_EQ(Label(Text(0, manager)), "seven");
+  EXPECT_EQ(app.LuaError("number:Show(0, 0, 0, '-45')"), "no error");
+  EXPECT_THAT(Shown(Text(1, manager)), ElementsAre("-", "dmg_-", "dmg_4", "dmg_5", "-", "-"));
+  EXPECT_THAT(app.LuaError("number:Show(0, 0, 0, 'many')"), testing::HasSubstr("'many' is not a decimal integer"));
+}
+
 TEST_F(BattleTextsTest, StatusChangesStartAUnitAboveThePoint) {
   Manager({{"AtkUp", "label_atk"}, {"Miss", "label_miss"}});
   for (const Type type : {Type::AtkUp, Type::Miss}) {
