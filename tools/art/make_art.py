@@ -323,3 +323,4 @@ if __name__ == "__main__":
     __import__("media_art").make_media()
     __import__("story_art").make_story_art()
     __import__("battlefield_art").make_battlefield_art()
+    __import__("battle_art").make_battle_art()
