@@ -1,4 +1,6 @@
 #include "client/ui/framework/forms/ui_form_base.h"
+#include "client/ui/media/spine_entity.h"
+#include "client/ui/media/ui_spine.h"
 #include "runtime/os/screen.h"
 #include "tests/client/shell/sample_game_fixture.h"
 #include "tests/support/gestures.h"
@@ -155,6 +157,33 @@ TEST_F(SampleGameTest, InAWindowRealClicksTakeTheSameRoad) {
   };
   EXPECT_TRUE(runUntil([&] { return testing::Value(pixel(), IsColor({0xF2, 0xC1, 0x4E}, 4)); }))
       << testing::PrintToString(pixel());
+}
+
+}  // namespace
+}  // namespace Testing
+
+namespace Testing {
+namespace {
+
+// The heroine of the main screen idles, and after four quiet seconds waves once.
+TEST_F(SampleGameTest, TheMainScreensHeroineIdlesAndNowAndThenWaves) {
+  ToMainScreen();
+  const auto hero = Runtime::GameObject::Find("m_spnHero")->GetComponent<Engine::UISpine>();
+  app->StepUntil([&] { return bool(hero->Spine()); });
+  EXPECT_EQ(hero->Spine()->GetCurrentAnimation(), "idle_usual");
+  app->StepSeconds(0.5);
+  const Runtime::Bitmap before = SaveScreenshot("main_screen_heroine");
+  app->StepSeconds(4);
+  EXPECT_EQ(hero->Spine()->GetCurrentAnimation(), "idle_special");
+  const Runtime::Bitmap waving = SaveScreenshot("main_screen_heroine_waving");
+  int changed = 0;  // nothing else on the screen moves
+  for (int y = 0; y < before.Height(); ++y) {
+    for (int x = 0; x < before.Width(); ++x) changed += before.Pixel(x, y) != waving.Pixel(x, y);
+  }
+  EXPECT_GT(changed, 500);
+  app->StepSeconds(2);
+  EXPECT_EQ(hero->Spine()->GetCurrentAnimation(), "idle_usual");
+  EXPECT_THAT(app->TakeErrors(), IsEmpty());
 }
 
 }  // namespace
