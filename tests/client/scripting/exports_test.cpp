@@ -11,13 +11,9 @@ namespace {
 // Of the stories, the map, the battle and the media and list widgets, whose classes come with their own parts: one a
 // line, so that each goes in a change of its own.
 constexpr char kLater[] = R"(
-Engine.UISpine
 Engine.UIWebView
-GamePlay.AnimatorController
-GamePlay.BattleSlot
 GamePlay.LuaUIForm
 GamePlay.MaskManager
-GamePlay.SpineAnimPlayer
 )";
 
 std::vector<std::string> Words(const std::string& text) {
