@@ -69,7 +69,12 @@ class SampleBattleTest : public SampleGameTest {
 
 TEST_F(SampleBattleTest, TheFightIsWatchedShotByShotAndTheWayBackLeavesTheMainScreenAsItWas) {
   ToMainScreen();
-  const Bitmap before = Shot("0_main");
+  // The heroine of the main screen moves between frames: what is compared is the rest of the screen.
+  const auto stillScreen = [&](std::string_view name) {
+    if (const auto hero = GameObject::Find(fmt::format("{}/Page/Stage/m_spnHero", kMainPage))) hero->SetActive(false);
+    return Shot(name);
+  };
+  const Bitmap before = stillScreen("0_main");
   IntoBattle();
 
   app->StepUntil([&] { return Leading() == "Prepare"; });
@@ -111,7 +116,7 @@ TEST_F(SampleBattleTest, TheFightIsWatchedShotByShotAndTheWayBackLeavesTheMainSc
 
   BackToMain();
   app->StepSeconds(0.5);
-  const Bitmap after = Shot("7_back");
+  const Bitmap after = stillScreen("7_back");
   EXPECT_TRUE(std::ranges::equal(after.Data(), before.Data()));
   EXPECT_THAT(app->TakeErrors(), testing::IsEmpty());
 }
