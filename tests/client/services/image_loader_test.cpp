@@ -112,6 +112,8 @@ TEST_F(ImageLoaderTest, FailuresReachTheCallerAndCacheNothing) {
 TEST_F(ImageLoaderTest, CallbackThatRaisesIsAnsweredOnceAndLetsTheQueueGoOn) {
   Serve("/a.txt", "a");
   Serve("/b.txt", "b");
+  // Both are in flight at once: "b" waits until "a" has been answered, so that the two answers come in this order.
+  auto later = web.Hold("/b.txt");
   EXPECT_EQ(app.LuaError(fmt::format(R"(
       seen = ""
       local raise = Host.Framework.LoadAssetCallbacks(function(name) seen = seen .. "a" error("broken") end)
@@ -120,6 +122,8 @@ TEST_F(ImageLoaderTest, CallbackThatRaisesIsAnsweredOnceAndLetsTheQueueGoOn) {
       Files:LoadAsset("{}", note))",
                                      web.Url("/a.txt"), web.Url("/b.txt"))),
             "no error");
+  app.StepUntil([&] { return app.Lua().Globals().Get("seen").ToString() == "a"; });
+  later.Release();
   app.StepUntil([&] { return app.Lua().Globals().Get("seen").ToString() == "ab"; });
   app.Step(5);
   EXPECT_EQ(app.Lua().Globals().Get("seen").ToString(), "ab");

@@ -85,7 +85,10 @@ TEST_F(NetworkChannelTest, SendsOnePacketInEachUpdateAndClosesOnce) {
   channel->Close(0);
   channel->Send(std::make_shared<Note>("late"));
   PumpUntil([&] { return gateway.ConnectionCount() == 0; });
-  EXPECT_THAT(Take(3), ElementsAre("Serialized packet failure.", "closed 1011", "You must connect first."));
+  // The gateway answers "a" as a message that is no request; whether that answer came in before the close depends on
+  // the scheduler, and its frame is no header of ours.
+  std::erase(news, "Packet header is invalid.");
+  EXPECT_THAT(news, ElementsAre("Serialized packet failure.", "closed 1011", "You must connect first."));
   EXPECT_THAT(gateway.Messages(), ElementsAre("a", "b"));
   EXPECT_TRUE(channel->HasEnded());
 }
