@@ -23,14 +23,18 @@ class ApplicationAssets final : public AssetResolver {
   Handle<Object> Resolve(std::string_view path, const Type& wanted) override {
     if (const auto builtin = BuiltinResources::Load(path, wanted)) return builtin;
     const std::string file(path.substr(0, path.find('#')));
+    if (!m_Store) m_Store.emplace(Application::Package());
     const auto asset =
-        AssetStore::Pick(m_Store.Acquire(file), wanted, path.substr(std::min(path.size(), file.size() + 1)));
+        AssetStore::Pick(m_Store->Acquire(file), wanted, path.substr(std::min(path.size(), file.size() + 1)));
     if (!asset) throw Error("The asset '{}' is no {}.", path, wanted.ShortName());
     return asset;
   }
 
+  // What one application loaded dies with it: the next one loads from its own folder.
+  void Forget() { m_Store.reset(); }
+
  private:
-  AssetStore m_Store{Application::Package()};
+  std::optional<AssetStore> m_Store;
 };
 
 }  // namespace
@@ -58,6 +62,7 @@ TestApp::TestApp(const Setup& setup) {
 
 TestApp::~TestApp() {
   Quit();
+  Immortal<ApplicationAssets>().Forget();
   m_Lua.reset();
   Console::OnMessage().Remove(m_Listener);
 }
