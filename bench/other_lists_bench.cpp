@@ -63,9 +63,13 @@ class Client {
     GameMain::Lua->Init({});
     m_App.StepUntil([] { return GameMain::Lua->IsAllReady(); });
     const auto camera = GameObject::Make("ui camera");
-    camera->AddComponent<Camera>();
+    const auto lens = camera->AddComponent<Camera>();
     camera->AddComponent<Engine::UICamera>();
+    // As on the game's own screens, the canvas is drawn by the UI camera, which a banner's centre scaling looks
+    // through.
     m_Canvas = GameObject::MakeRect("canvas")->AddComponent<Canvas>();
+    m_Canvas->SetMode(CanvasMode::Camera);
+    m_Canvas->SetWorldCamera(lens);
   }
 
   Lua::Environment& Lua() const { return *GameMain::Lua->GetLuaEnv(); }
@@ -192,8 +196,8 @@ BENCH(OtherListFrames) {
     const auto list = circle->GetComponent<Engine::UICircularList>()->ScrollList();
     return [list, &client] {
       for (int frame = 0; frame < kFrames; ++frame) {
-        if (frame % 40 == 0)
-          list->SelectContentId((list->CenteredContentId() + list->ContentCount() / 2 - 1) % list->ContentCount());
+        // The same glide in both lists, four contents on, so that only the number of contents differs.
+        if (frame % 40 == 0) list->SelectContentId((list->CenteredContentId() + 4) % list->ContentCount());
         client.Step();
       }
     };
@@ -263,9 +267,13 @@ BENCH(LegacyListScrolling) {
   const auto large = make(10000);
   const auto scroll = [&](const Handle<Engine::UIScrollList>& list) {
     return [list, &client] {
+      // Both lists scroll the same distance, 4 pixels a frame below their middles and then back, so that only the
+      // number of objects differs.
       const auto rect = list->ScrollRect();
+      const float span = rect->Content()->GetRect().height - rect->Viewport()->GetRect().height;
       for (int frame = 0; frame < kFrames; ++frame) {
-        rect->SetVerticalNormalizedPosition(frame % 60 < 30 ? 0.6f - 0.002f * (frame % 30) : 0.5f);
+        rect->SetVerticalNormalizedPosition(0.5f -
+                                            (frame % 60 < 30 ? 4.0f * static_cast<float>(frame % 30) : 0) / span);
         client.Step();
       }
     };

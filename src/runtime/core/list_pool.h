@@ -37,4 +37,22 @@ class ListPool {
   }
 };
 
+// A list from the pool for the length of a scope, given back at its end.
+//
+//   PooledList<Handle<Component>> components;
+//   components->assign(m_Components.begin(), m_Components.end());
+template <class T>
+class PooledList {
+ public:
+  PooledList() = default;
+  PooledList(const PooledList&) = delete;
+  ~PooledList() { ListPool<T>::Release(std::move(m_List)); }
+
+  std::vector<T>& operator*() { return m_List; }
+  std::vector<T>* operator->() { return &m_List; }
+
+ private:
+  std::vector<T> m_List = ListPool<T>::Get();
+};
+
 }  // namespace Runtime

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/console.h"
+#include "runtime/core/list_pool.h"
 #include "runtime/os/app_settings.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/behaviour.h"
@@ -89,9 +90,9 @@ void GameObject::SetLayer(int layer) {
 void GameObject::UpdateActivity() {
   if (!m_Transform) return;
   const auto parent = m_Transform->Parent();
-  std::vector<Handle<Behaviour>> affected;
-  SpreadActivity(parent ? parent->GetGameObject()->m_ActiveInHierarchy : !m_IsTemplateRoot, affected);
-  for (const auto& behaviour : affected) {
+  PooledList<Handle<Behaviour>> affected;
+  SpreadActivity(parent ? parent->GetGameObject()->m_ActiveInHierarchy : !m_IsTemplateRoot, *affected);
+  for (const auto& behaviour : *affected) {
     if (behaviour) behaviour->FollowActivity();
   }
 }
@@ -109,7 +110,10 @@ void GameObject::SpreadActivity(bool parentIsActive, std::vector<Handle<Behaviou
 
 void GameObject::Notify(void (Behaviour::*hook)()) const {
   if (!m_ActiveInHierarchy || m_Components.size() < 2) return;
-  for (const auto& component : std::vector(m_Components)) {
+  // A hook may add or remove components: it walks those that were there when it began.
+  PooledList<Handle<Component>> components;
+  components->assign(m_Components.begin(), m_Components.end());
+  for (const auto& component : *components) {
     Behaviour* behaviour = m_ActiveInHierarchy ? component.As<Behaviour>().Get() : nullptr;
     if (behaviour && behaviour->m_Woken && !behaviour->IsDying()) Guarded([&] { (behaviour->*hook)(); });
   }

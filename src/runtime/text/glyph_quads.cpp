@@ -28,7 +28,8 @@ class Painter {
 
   // Answers whether the atlas had room for everything.
   bool Paint() {
-    m_Quads = {.firstVertex = std::vector(m_Layout.characters.size(), -1)};
+    m_Quads.Clear();
+    m_Quads.firstVertex.assign(m_Layout.characters.size(), -1);
     m_Quads.glyphs.reserve(4 * m_Text.glyphs.size());
     for (const TextLayout::Line& line : m_Layout.lines) {
       for (size_t index = line.first; index < line.end; ++index) AddCharacter(index);
@@ -121,9 +122,20 @@ class Painter {
 
 GlyphQuads GlyphQuads::Build(const ShapedText& text, const TextLayout& layout, const TextPaint& paint) {
   GlyphQuads quads;
-  while (!Painter(text, layout, paint, quads).Paint() && GlyphAtlas::Shared().MakeRoom()) {
-  }
+  quads.Rebuild(text, layout, paint);
   return quads;
+}
+
+void GlyphQuads::Rebuild(const ShapedText& text, const TextLayout& layout, const TextPaint& paint) {
+  while (!Painter(text, layout, paint, *this).Paint() && GlyphAtlas::Shared().MakeRoom()) {
+  }
+}
+
+void GlyphQuads::Clear() {
+  glyphs.clear();
+  outlines.clear();
+  underlines.clear();
+  firstVertex.clear();
 }
 
 void GlyphQuads::AppendTo(Geometry& geometry, size_t glyphVertices) const {

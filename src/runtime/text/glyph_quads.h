@@ -21,6 +21,10 @@ struct TextPaint {
 // bottom right, bottom left. They are good until the atlas is next cleared.
 struct GlyphQuads {
   static GlyphQuads Build(const ShapedText& text, const TextLayout& layout, const TextPaint& paint);
+  // The same into these quads, whose storage is used again.
+  void Rebuild(const ShapedText& text, const TextLayout& layout, const TextPaint& paint);
+  // Empty, keeping the storage.
+  void Clear();
 
   // Outlines below glyphs below underlines. An outline fades with the glyph that it surrounds. Glyphs from
   // `glyphVertices` on are left out, with their outlines and all underlines.

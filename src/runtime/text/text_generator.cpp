@@ -17,12 +17,13 @@ bool TextGenerator::Arrange(std::string_view text, const TextSettings& settings)
   m_Arranged = std::move(shaping);
   m_Format = settings.format;
   m_Box = settings.box;
-  m_Quads = {.firstVertex = std::vector(m_Layout.characters.size(), -1)};
+  m_Quads.Clear();
+  m_Quads.firstVertex.assign(m_Layout.characters.size(), -1);
   return true;
 }
 
 void TextGenerator::Paint(const TextPaint& paint) {
-  if (m_Arranged) m_Quads = GlyphQuads::Build(m_Arranged->shaped, m_Layout, paint);
+  if (m_Arranged) m_Quads.Rebuild(m_Arranged->shaped, m_Layout, paint);
 }
 
 float TextGenerator::PreferredWidth(std::string_view text, const TextSettings& settings) {

@@ -1,4 +1,6 @@
+#include "client/services/cameras/camera_base.h"
 #include "client/ui/lists/ui_banner.h"
+#include "runtime/render/camera.h"
 #include "runtime/scene/game_object.h"
 #include "runtime/toolkit/controls/scroll_rect.h"
 #include "tests/client/ui/lists/list_fixture.h"
@@ -16,14 +18,14 @@ constexpr float kWidth = 300;
 // indexes that it was asked to fill, and `tables` whether each came with its panel's table.
 class BannerTest : public Testing::ListTest {
  protected:
-  Handle<UIBanner> MakeBanner(std::string_view page = Testing::kPanelWithLabel) {
+  Handle<UIBanner> MakeBanner(std::string_view page = Testing::kPanelWithLabel, bool scaled = false) {
     const auto banner = host.app.Spawn(fmt::format(R"(
       {{"name": "banner", "rect": {{"m_SizeDelta": [300, 200]}},
         "components": [{{"type": "Image", "m_Color": "#00000001"}},
                        {{"type": "ScrollRect", "m_Content": {{"ref": "Content"}}, "m_Vertical": false}},
                        {{"type": "UIBanner", "m_ScrollRect": {{"ref": ""}}, "m_Content": {{"ref": "Content"}},
                          "m_BannerPrefab": {{"ref": "Templates/Page"}}, "m_IndicatorParent": {{"ref": "Dots"}},
-                         "m_IndicatorPrefab": {{"ref": "Templates/Dot"}}}}],
+                         "m_IndicatorPrefab": {{"ref": "Templates/Dot"}}, "m_toScale": {}}}],
         "children": [
           {{"name": "Content", "rect": {{"m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_Pivot": [0, 0.5],
                                        "m_SizeDelta": [0, 0]}},
@@ -37,7 +39,7 @@ class BannerTest : public Testing::ListTest {
                "m_On": {{"ref": "On"}}, "m_Off": {{"ref": "Off"}}}}],
              "children": [{{"name": "On"}}, {{"name": "Off", "rect": {{"m_SizeDelta": [20, 20]}},
                                              "components": [{{"type": "Image"}}]}}]}}]}}]}})",
-                                                   page),
+                                                   scaled, page),
                                        canvas->GetTransform());
     Lua().Globals().Set("banner", banner->GetComponent<UIBanner>());
     Lua().DoString("created, tables = {}, {}");
@@ -85,6 +87,36 @@ TEST_F(BannerTest, ThreePagesGetTwoClonesFilledInPageOrderAndStartOnTheFirst) {
   EXPECT_EQ(banner->Indicators().size(), 3u);
   EXPECT_EQ(LitIndicator(banner), 0);
   EXPECT_EQ(banner->State(), BannerState::AutoScrolling);
+}
+
+TEST_F(BannerTest, PagesShrinkWithTheirDistanceFromTheMiddleAsTheUICameraSeesThem) {
+  const auto banner = MakeBanner(Testing::kPanelWithLabel, true);
+  host.app.Step();
+  Create(3);
+  const auto scales = [&] {
+    host.app.Step();
+    std::vector<float> shown;
+    for (const auto& page : banner->Items()) shown.push_back(page->GetTransform()->LocalScale().x);
+    return shown;
+  };
+  // Without a UI camera the pages keep their scale.
+  EXPECT_THAT(scales(), ElementsAre(1, 1, 1, 1, 1));
+
+  const auto camera = GameObject::Make("ui camera");
+  const auto lens = camera->AddComponent<Camera>();
+  camera->AddComponent<UICamera>();
+  canvas->SetMode(CanvasMode::Camera);
+  canvas->SetWorldCamera(lens);
+  // Half a page and more from the middle is the smallest, 1 - 0.2.
+  EXPECT_THAT(scales(), ElementsAre(0.8f, 1, 0.8f, 0.8f, 0.8f));
+  host.app.StepSeconds(3.15);  // the stay, and a quarter page of moving at the scroll speed
+  const float moved = -ContentX(banner) - kWidth;
+  EXPECT_GT(moved, 0);
+  EXPECT_LT(moved, kWidth / 2);
+  const std::vector<float> between = scales();
+  EXPECT_FLOAT_EQ(between[1], 1 - moved / (kWidth / 2) * 0.2f);
+  EXPECT_FLOAT_EQ(between[2], 0.8f);  // still more than half a page away
+  EXPECT_TRUE(host.app.TakeErrors().empty());
 }
 
 TEST_F(BannerTest, NoPagesOrOnePageNeverMoves) {
