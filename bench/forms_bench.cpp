@@ -1,21 +1,16 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <optional>
 
 #include "bench/bench.h"
+#include "bench/lua_client.h"
 #include "client/scripting/lua_component.h"
 #include "client/services/images/atlas_component.h"
 #include "client/shell/game_main.h"
 #include "client/ui/framework/forms/zuvi_ui_manager.h"
 #include "framework/forms/ui_component.h"
 #include "runtime/core/error.h"
-#include "runtime/core/threads.h"
-#include "runtime/lua/environment.h"
 #include "runtime/render/bitmap.h"
-#include "runtime/scene/application.h"
-#include "runtime/scene/game_object.h"
-#include "tests/support/temp_folder.h"
 
 using namespace Runtime;
 using GamePlay::GameMain;
@@ -26,13 +21,6 @@ constexpr int kWidgets = 100;
 constexpr int kPictures = 10;
 constexpr int kRounds = 1000;
 constexpr char kForm[] = "Assets/Main/Prefab/UI/Bench/card.prefab";
-
-constexpr char kEntry[] = R"(
-  ProtoManager = { loadProto = function() end, loadMap = function() end }
-  Hotfix = { Inject = function() end, Dispose = function() end }
-  LuaManager = { OnInit = function() end, Update = function() end }
-  Loc = { onLanguageChanged = function() end }
-  PushManager = {})";
 
 // A card whose script shows a picture in ten of its hundred widgets while it is open.
 constexpr char kModule[] = R"(
@@ -73,44 +61,19 @@ std::string CardTemplate() {
                      records, children);
 }
 
-// The client with its UI, in editor mode, stepped by hand.
-class FormsClient {
- public:
-  FormsClient() {
-    m_Folder.Write("app.json", R"({"mode": "editor"})");
-    m_Folder.Write("Assets/Main/Lua/Entry.lua.txt", kEntry);
-    m_Folder.Write("Assets/Main/Lua/UI/Card.lua.txt", kModule);
-    m_Folder.Write("Assets/Main/Prefab/UI/Bench/card.prefab", CardTemplate());
-    for (int i = 1; i <= kPictures; ++i) {
-      const Bytes png = Bitmap(16, 16).EncodePng();
-      m_Folder.Write(fmt::format("Assets/Main/Textures/p{}.png", i), png);
-    }
-    using Engine::LuaComponent;
-    for (const char* file :
-         {LuaComponent::ProtoFileForLua, LuaComponent::SpecProtoFileForLua, LuaComponent::ProtoMap}) {
-      m_Folder.Write(file, " ");
-    }
-    m_Application.emplace(Application::Options{.app = m_Folder.Path(), .data = m_Folder / "data", .headless = true});
-    for (const std::string name : {"Base", "Event", "Resource", "ObjectPool", "Lua", "Atlas", "CustomFile", "UI"}) {
-      GameObject::Make(name)->AddComponent(*Type::Find(name + "Component"));
-    }
-    GameMain::InitBuiltinComponents();
-    GameMain::UI->ZuviUI()->AddUIGroup("Normal");
-    GameMain::Lua->Init({});
-    StepUntil([] { return GameMain::Lua->IsAllReady(); });
-  }
+Bench::LuaClient::Files CardFiles() {
+  Bench::LuaClient::Files files = {{"Assets/Main/Lua/UI/Card.lua.txt", kModule}, {kForm, CardTemplate()}};
+  for (int i = 1; i <= kPictures; ++i)
+    files.emplace(fmt::format("Assets/Main/Textures/p{}.png", i), Bitmap(16, 16).EncodePng());
+  return files;
+}
 
-  void Step() { m_Application->RunFrame(1.0 / 60, false); }
-  // Frames spent waiting for the workers do not count: on a busy machine a decode may take many.
-  void StepUntil(const std::function<bool()>& done) {
-    for (int quietFrames = 0; !done(); Step()) {
-      if (quietFrames > 600) throw Error("The form did not come.");
-      if (BackgroundWork::IsPending()) {
-        MainThread::WaitForPost(std::chrono::milliseconds(10));
-      } else {
-        ++quietFrames;
-      }
-    }
+// The client with its UI.
+class FormsClient : public Bench::LuaClient {
+ public:
+  FormsClient()
+      : LuaClient(CardFiles(), {"Base", "Event", "Resource", "ObjectPool", "Lua", "Atlas", "CustomFile", "UI"}) {
+    GameMain::UI->ZuviUI()->AddUIGroup("Normal");
   }
 
   // Answers the processor time of the frames from the request to the opening.
@@ -124,7 +87,7 @@ class FormsClient {
       seconds += Bench::ThreadSeconds([&] { Step(); });
     }
     // Closed once its pictures are there, as a player would.
-    StepUntil([] { return GameMain::Lua->GetLuaEnv()->DoString("return shown")[0] == Value(kPictures); });
+    App().StepUntil([this] { return Lua().DoString("return shown")[0] == Value(kPictures); });
     ui->CloseUIForm(serialId);
     // Into the pool, and the closing's destructions done.
     Step();
@@ -142,10 +105,6 @@ class FormsClient {
     const auto& images = GameMain::Atlas->LoadedImages();
     return {Object::LiveCount(), GameMain::Lua->GetLuaEnv()->ReferenceCount(), images.Count(), images.ActiveCount()};
   }
-
- private:
-  Testing::TempFolder m_Folder;
-  std::optional<Application> m_Application;
 };
 
 }  // namespace

@@ -4,33 +4,21 @@
 #include <optional>
 
 #include "bench/bench.h"
-#include "client/scripting/lua_component.h"
-#include "client/shell/game_main.h"
+#include "bench/lua_client.h"
 #include "client/ui/lists/ui_scroll_view.h"
 #include "client/ui/lists/ui_table_view.h"
 #include "framework/pools/reference_pool.h"
 #include "runtime/core/list_pool.h"
-#include "runtime/lua/environment.h"
 #include "runtime/scene/game_object.h"
-#include "runtime/toolkit/canvas/canvas.h"
 #include "runtime/toolkit/controls/scroll_rect.h"
 #include "runtime/toolkit/events/pointer_event_data.h"
-#include "tests/support/test_app.h"
 
 using namespace Runtime;
-using GamePlay::GameMain;
 
 namespace {
 
 constexpr int kFrames = 120;
 constexpr float kStep = 10;  // units a frame, for 1200 units in all
-
-constexpr char kEntry[] = R"(
-  ProtoManager = { loadProto = function() end, loadMap = function() end }
-  Hotfix = { Inject = function() end, Dispose = function() end }
-  LuaManager = { OnInit = function() end, Update = function() end }
-  Loc = { onLanguageChanged = function() end }
-  PushManager = {})";
 
 // The cell of the lists, which shows its index as text, as a script would fill a real list.
 constexpr char kCell[] = R"(
@@ -57,39 +45,24 @@ std::string ListJson(std::string_view list, bool table) {
       list, table ? "[0, 0]" : "0");
 }
 
-// The client's Lua host in editor mode, with a canvas for the lists.
-class ListsClient {
+// The client, whose lists' cells show their indexes.
+class ListsClient : public Bench::LuaClient {
  public:
-  ListsClient()
-      : m_App({.files = {{"app.json", R"({"mode": "editor"})"},
-                         {"Assets/Main/Lua/Entry.lua.txt", kEntry},
-                         {"Assets/Main/Lua/UI/BenchCell.lua.txt", kCell},
-                         {Engine::LuaComponent::ProtoFileForLua, " "},
-                         {Engine::LuaComponent::SpecProtoFileForLua, " "},
-                         {Engine::LuaComponent::ProtoMap, " "}},
-               .settings = {{"mode", "editor"}}}) {
-    for (const std::string name : {"Base", "Event", "Resource", "Lua"}) {
-      GameObject::Make(name)->AddComponent(*Type::Find(name + "Component"));
-    }
-    GameMain::InitBuiltinComponents();
-    GameMain::Lua->Init({});
-    m_App.StepUntil([] { return GameMain::Lua->IsAllReady(); });
-    m_Canvas = GameObject::MakeRect("canvas")->AddComponent<Canvas>();
+  ListsClient() : LuaClient({{"Assets/Main/Lua/UI/BenchCell.lua.txt", kCell}}) {
+    // Over the screen, so that a drag of a pixel moves a list by a unit however the camera sees it.
+    Canvas()->SetMode(CanvasMode::Overlay);
     Lua().DoString("fill = function(index, cell) cell:GetTable():Show(index) end");
   }
 
-  Lua::Environment& Lua() const { return *GameMain::Lua->GetLuaEnv(); }
   Lua::Function Fill() const { return Lua().Globals().Get<Lua::Function>("fill"); }
 
   template <class List>
   Handle<List> Make(std::string_view name, bool table) {
-    const auto list = m_App.Spawn(ListJson(name, table), m_Canvas->GetTransform())->GetComponent<List>();
+    const auto list = Spawn(ListJson(name, table))->GetComponent<List>();
     Lua().Globals().Set("list", list);
     Lua().DoString("list.OnUpdateContent = fill");
     return list;
   }
-
-  void Step() { m_App.Step(); }
 
   // The same finger movement over the list, a frame at a time; answers the processor time of those frames.
   double Drag(const Handle<ScrollRect>& scrollRect) {
@@ -117,8 +90,6 @@ class ListsClient {
   }
 
  private:
-  Testing::TestApp m_App;
-  Handle<Canvas> m_Canvas;
   std::shared_ptr<PointerEventData> m_Pointer = PointerEventData::Create();
   Handle<ScrollRect> m_Dragged;
 };

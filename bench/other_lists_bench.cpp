@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "bench/bench.h"
-#include "client/scripting/lua_component.h"
-#include "client/services/cameras/camera_base.h"
-#include "client/shell/game_main.h"
+#include "bench/lua_client.h"
 #include "client/ui/grid/ui_grid.h"
 #include "client/ui/lists/ui_banner.h"
 #include "client/ui/lists/ui_circular_list.h"
@@ -13,27 +11,15 @@
 #include "client/ui/lists/ui_item_scroll_view.h"
 #include "client/ui/lists/ui_item_selector.h"
 #include "client/ui/lists/ui_scroll_list.h"
-#include "runtime/lua/environment.h"
-#include "runtime/render/camera.h"
 #include "runtime/scene/game_object.h"
-#include "runtime/toolkit/canvas/canvas.h"
 #include "runtime/toolkit/controls/scroll_rect.h"
 #include "runtime/toolkit/graphics/graphic.h"
-#include "tests/support/test_app.h"
 
 using namespace Runtime;
-using GamePlay::GameMain;
 
 namespace {
 
 constexpr int kFrames = 120;
-
-constexpr char kEntry[] = R"(
-  ProtoManager = { loadProto = function() end, loadMap = function() end }
-  Hotfix = { Inject = function() end, Dispose = function() end }
-  LuaManager = { OnInit = function() end, Update = function() end }
-  Loc = { onLanguageChanged = function() end }
-  PushManager = {})";
 
 constexpr char kPanel[] = R"(
   function New(panel)
@@ -45,50 +31,21 @@ constexpr char kPanel[] = R"(
 constexpr char kPanelComponents[] =
     R"({"type": "UIWidgetBinder"}, {"type": "UIPanel", "m_TextAsset": {"asset": "Assets/Main/Lua/UI/BenchPanel.lua.txt"}})";
 
-// The client's Lua host in editor mode, with a canvas and a UI camera.
-class Client {
+class Client : public Bench::LuaClient {
  public:
-  Client()
-      : m_App({.files = {{"app.json", R"({"mode": "editor"})"},
-                         {"Assets/Main/Lua/Entry.lua.txt", kEntry},
-                         {"Assets/Main/Lua/UI/BenchPanel.lua.txt", kPanel},
-                         {Engine::LuaComponent::ProtoFileForLua, " "},
-                         {Engine::LuaComponent::SpecProtoFileForLua, " "},
-                         {Engine::LuaComponent::ProtoMap, " "}},
-               .settings = {{"mode", "editor"}}}) {
-    for (const std::string name : {"Base", "Event", "Resource", "Lua"}) {
-      GameObject::Make(name)->AddComponent(*Type::Find(name + "Component"));
-    }
-    GameMain::InitBuiltinComponents();
-    GameMain::Lua->Init({});
-    m_App.StepUntil([] { return GameMain::Lua->IsAllReady(); });
-    const auto camera = GameObject::Make("ui camera");
-    const auto lens = camera->AddComponent<Camera>();
-    camera->AddComponent<Engine::UICamera>();
-    // As on the game's own screens, the canvas is drawn by the UI camera, which a banner's centre scaling looks
-    // through.
-    m_Canvas = GameObject::MakeRect("canvas")->AddComponent<Canvas>();
-    m_Canvas->SetMode(CanvasMode::Camera);
-    m_Canvas->SetWorldCamera(lens);
-  }
+  Client() : LuaClient({{"Assets/Main/Lua/UI/BenchPanel.lua.txt", kPanel}}) {}
 
-  Lua::Environment& Lua() const { return *GameMain::Lua->GetLuaEnv(); }
-  Handle<GameObject> Spawn(std::string_view json) { return m_App.Spawn(json, m_Canvas->GetTransform()); }
-  void Step(int frames = 1) { m_App.Step(frames); }
-  // Beyond as many frames with `subject` switched off.
-  double AllocationsAFrame(const Handle<GameObject>& subject) {
+  // Of `frames`, which steps kFrames frames (by default doing nothing else), beyond as many frames with `subject`
+  // switched off.
+  double AllocationsAFrame(const Handle<GameObject>& subject, const Bench::Work& frames = {}) {
     subject->SetActive(false);
     Step(2);
     const size_t idle = Bench::CountAllocations([&] { Step(kFrames); });
     subject->SetActive(true);
     Step(2);
-    const size_t busy = Bench::CountAllocations([&] { Step(kFrames); });
+    const size_t busy = Bench::CountAllocations(frames ? frames : [&] { Step(kFrames); });
     return (static_cast<double>(busy) - static_cast<double>(idle)) / kFrames;
   }
-
- private:
-  Testing::TestApp m_App;
-  Handle<Canvas> m_Canvas;
 };
 
 std::string BannerJson() {
@@ -171,14 +128,7 @@ BENCH(OtherListFrames) {
     }
   };
   glide();
-  wheel->SetActive(false);
-  client.Step(2);
-  const size_t idle = Bench::CountAllocations([&] { client.Step(kFrames); });
-  wheel->SetActive(true);
-  client.Step(2);
-  const size_t gliding = Bench::CountAllocations(glide);
-  Bench::Report("picker wheel of 100 rows gliding: allocations a frame",
-                (static_cast<double>(gliding) - static_cast<double>(idle)) / kFrames, 0);
+  Bench::Report("picker wheel of 100 rows gliding: allocations a frame", client.AllocationsAFrame(wheel, glide), 0);
   wheel->SetActive(false);
 
   // Two circular lists, of 10 and of 1,000 contents, spinning by turns.
@@ -218,17 +168,8 @@ BENCH(OtherListFrames) {
   Bench::Report("circular list spinning: objects made after it woke",
                 static_cast<double>(Object::LiveCount()) - static_cast<double>(objects), 0);
   small->SetActive(false);
-  large->SetActive(true);
-  client.Step(2);
-  const size_t rest = Bench::CountAllocations([&] {
-    large->SetActive(false);
-    client.Step(kFrames);
-  });
-  large->SetActive(true);
-  client.Step(2);
-  const size_t spinning = Bench::CountAllocations(spin(large));
   Bench::Report("circular list of 1,000 contents spinning: allocations a frame",
-                (static_cast<double>(spinning) - static_cast<double>(rest)) / kFrames, 0);
+                client.AllocationsAFrame(large, spin(large)), 0);
 }
 
 namespace {
