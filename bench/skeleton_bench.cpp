@@ -129,6 +129,6 @@ BENCH(Skeletons) {
   for (int warm = 0; warm < 130; ++warm) animating();  // through a whole loop, so that every buffer has grown
   Bench::Compare("50 animating skeletons of 30 bones and 20 parts / 1,000 still sprites", 1.3, animating, still);
   animating();
-  Bench::Report("50 animating skeletons: draw calls", RenderStats::Current().drawCalls, kCharacters);
+  Bench::Report("50 animating skeletons: draw calls", RenderStats::Current().drawCalls, 1);
   Bench::Report("50 animating skeletons: allocations in a frame", Bench::CountAllocations(animating), 0);
 }

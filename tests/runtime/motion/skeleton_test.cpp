@@ -92,7 +92,7 @@ class SkeletonTest : public testing::Test {
 
 TEST_F(SkeletonTest, AFigureDrawsItsPoseAsOneMeshThatFollowsTheAnimation) {
   EXPECT_THAT(Rows(), ElementsAre("KKKKKKKK", "KKKKKKKK", "WWKKGGKK", "WWKKGGKK"));
-  EXPECT_EQ(figure->DrawCallCount(), 1);
+  EXPECT_EQ(figure->RunCount(), 1);
 
   figure->SetAnimation(0, "lift", false);
   app.Step(5, 0.1);
@@ -321,7 +321,7 @@ TEST(SampleSkeletonsTest, TheCharactersMoveThroughTheirAnimations) {
     for (int x = 0; x < early.Width(); ++x) changed += early.Pixel(x, y) != struck.Pixel(x, y);
   }
   EXPECT_GT(changed, 2000);
-  EXPECT_EQ(aoi->DrawCallCount(), 1);
+  EXPECT_EQ(aoi->RunCount(), 1);
 }
 
 }  // namespace

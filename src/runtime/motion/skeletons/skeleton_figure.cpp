@@ -53,13 +53,40 @@ const BuiltinShader kSkeletonShader{SkeletonFigure::kShader, R"(
     if (_EnableDissolve > 0.5) {
       float noise = Noise(v_Uv0 / max(_MainTex_TexelSize.xy, vec2(0.0001)) / 12.0) * 0.98 + 0.01;
       float left = noise - clamp(_DissolveAmount, 0.0, 1.0);
-      if (left < 0.0) discard;
       float rim = 1.0 - smoothstep(0.0, _DissolveEdge, left);
       color.rgb = mix(color.rgb, _DissolveEdgeColor.rgb, rim * step(0.0001, _DissolveAmount));
+      color.a *= step(0.0, left);  // clear rather than discarded, which would slow every pixel of the shader
     }
     return color;
   }
 )"};
+
+// The same without its effects, which the shared material draws with while they are off: a software rasteriser pays
+// for their code in every pixel even when it is skipped.
+const BuiltinShader kPlainSkeletonShader{"Skeleton/Plain", R"(
+  #property _MainTex texture
+  #property _Color 1 1 1 1
+  #pass
+  #vertex
+  vec3 Place(vec3 position) {
+    v_Color *= _Color;
+    return position;
+  }
+  #fragment
+  vec4 Shade() { return MainColor(v_Uv0) * v_Color; }
+)"};
+
+const PropertyId kEnableDissolve("_EnableDissolve");
+const PropertyId kOutlineFactor("_OutlineFactor");
+
+bool ShowsEffects(const PropertyBlock* properties) {
+  return properties && (properties->GetFloat(kEnableDissolve) > 0.5f || properties->GetFloat(kOutlineFactor) > 0);
+}
+
+Handle<Material> PlainMaterial() {
+  static Handle<Material> s_Material;
+  return SharedObject(s_Material, [] { return Create<Material>(*kPlainSkeletonShader.Get()); });
+}
 
 }  // namespace
 
@@ -81,7 +108,7 @@ void SkeletonFigure::Initialize(bool overwrite) {
 
 void SkeletonFigure::Clear() {
   m_Instance.Clear();
-  m_Mesh.Edit().Clear();
+  m_Mesh.Clear();
   m_Runs.clear();
   m_LocalBounds = {};
 }
@@ -137,20 +164,19 @@ void SkeletonFigure::Rebuild() {
   m_Instance.Pose();
   SkeletonPose* pose = m_Instance.CurrentPose();
   if (!pose) return Clear();
-  pose->BuildMesh(m_Mesh.Edit(), m_Runs, 1, m_Color);
-  m_LocalBounds = SkeletonPose::BoundsOf(m_Mesh.Get());
+  pose->BuildMesh(m_Mesh, m_Runs, 1, m_Color);
+  m_LocalBounds = SkeletonPose::BoundsOf(m_Mesh);
 }
 
 void SkeletonFigure::Draw(DrawQueue& queue) {
   if (m_Runs.empty()) return;
-  m_Batches.clear();
-  const DrawState state = StateOf(0);
+  DrawState state = StateOf(0);
+  if (state.material == DefaultMaterial() && !ShowsEffects(state.properties)) state.material = PlainMaterial();
+  const std::span<const uint32_t> indices(m_Mesh.indices);
   for (const SkeletonPose::Run& run : m_Runs) {
-    DrawState own = state;
-    own.texture = run.texture;
-    m_Batches.push_back({own, run.firstIndex, run.indexCount});
+    state.texture = run.texture;
+    queue.Add(m_Mesh.vertices, indices.subspan(run.firstIndex, run.indexCount), state, GetTransform()->LocalToWorld());
   }
-  queue.Add(m_Mesh, m_Batches, GetTransform()->LocalToWorld());
 }
 
 REFLECT(SkeletonFigure, type) {

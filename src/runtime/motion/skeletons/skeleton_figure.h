@@ -55,9 +55,9 @@ class SkeletonFigure final : public Renderer {
   std::optional<Vector3> BonePosition(const std::string& bone) const;
 
   Bounds GetBounds() const override;
-  // For tests and benchmarks: the mesh as last built, and how many draw calls it takes.
-  const Geometry& Mesh() const { return m_Mesh.Get(); }
-  int DrawCallCount() const { return static_cast<int>(m_Runs.size()); }
+  // For tests and benchmarks: the mesh as last built, and its runs of one texture each.
+  const Geometry& Mesh() const { return m_Mesh; }
+  int RunCount() const { return static_cast<int>(m_Runs.size()); }
 
  private:
   REFLECTED(SkeletonFigure);
@@ -74,9 +74,8 @@ class SkeletonFigure final : public Renderer {
 
   SkeletonInstance m_Instance;
   bool m_Updating = true;
-  GeometryBuffer m_Mesh;
+  Geometry m_Mesh;
   std::vector<SkeletonPose::Run> m_Runs;
-  std::vector<Batch> m_Batches;
   Bounds m_LocalBounds;
 };
 

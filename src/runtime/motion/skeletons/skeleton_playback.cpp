@@ -64,6 +64,7 @@ void BlendPoses(const SkeletonPose& from, SkeletonPose& into, float amount) {
 }
 
 constexpr int64_t kMostLoopsAStep = 16;
+constexpr size_t kNoticesKept = 16;
 
 }  // namespace
 
@@ -75,7 +76,11 @@ float PlaybackEntry::LocalTime() const {
 
 SkeletonPlayback::SkeletonPlayback(std::shared_ptr<const SkeletonBlueprint> blueprint,
                                    std::shared_ptr<SkeletonMixing> mixing)
-    : m_Blueprint(std::move(blueprint)), m_Mixing(mixing ? std::move(mixing) : std::make_shared<SkeletonMixing>()) {}
+    : m_Blueprint(std::move(blueprint)), m_Mixing(mixing ? std::move(mixing) : std::make_shared<SkeletonMixing>()) {
+  // The two lists take turns; neither grows in a frame that reports as much as a few loops.
+  m_Notices.reserve(kNoticesKept);
+  m_Raising.reserve(kNoticesKept);
+}
 
 SkeletonPlayback::~SkeletonPlayback() = default;
 
