@@ -2,7 +2,8 @@
 
 The field is drawn in colour at 64 pixels to the unit: the night sky with its moon, the sea, the rows of waves that the
 backdrop's animator rolls, the deck that the units stand on, and their shadows. The marks are white, to be tinted: the
-backdrop that darkens the field while a unit is shown close, the goal panel and its stars.
+backdrop that darkens the field while a unit is shown close, the goal panel and its stars. The slots' quality auras are
+templates over the same pieces: a ring in the quality's colour with motes rising from it.
 """
 
 import json
@@ -12,6 +13,7 @@ from make_art import CONTENT, Picture, disc, outline, rounded_square, star, stro
 from media_art import ellipse, paint, shifted
 
 ATLASES = CONTENT / "Assets/Main/SpriteAtlas"
+AURAS = CONTENT / "Assets/Main/Prefab/Battle/Auras"
 NIGHT, SEA, DEEP, FOAM = (27, 36, 64), (38, 49, 79), (30, 40, 66), (154, 165, 196)
 MOON, GOLD, DECK, PLANK = (244, 241, 234), (242, 193, 78), (96, 76, 62), (120, 96, 76)
 
@@ -94,6 +96,31 @@ def make_marks():
     path.with_name(path.name + ".meta").write_text(json.dumps({"mipmaps": False, "sprites": sprites}) + "\n")
 
 
+# The colour of each aura, from the lowest quality to the one that any quality outside 1 to 9 shows.
+AURA_COLOURS = ["#9FD8FF", "#7CF0A8", "#C89CFF", "#FFC45C", "#FF7A66", "#FFFFFF"]
+
+
+def aura(index, colour):
+    """A ring under the unit and motes that rise from it for as long as the aura lives."""
+    motes = {"rate": 6 + 2 * index, "lifetime": [0.9, 1.5], "speed": [0.4, 0.8], "spread": 20,
+             "box": [1.2, 0.2, 0], "size": [0.08, 0.16], "colors": [colour, colour + "00"]}
+    return {"name": f"aura_{index}", "children": [
+        {"name": "Ring", "transform": {"m_LocalScale": [1.1, 1.1, 1]}, "components": [
+            {"type": "SpriteRenderer", "m_Sprite": {"asset": "Assets/Main/SpriteAtlas/BattleField/pieces.png#ring"},
+             "m_Color": colour + "C0", "m_SortingOrder": -74}]},
+        {"name": "Motes", "components": [
+            {"type": "ParticleSystem", "m_Settings": motes},
+            {"type": "ParticleRenderer", "m_Texture": {"asset": "Assets/Main/Effects/spark.png"},
+             "m_SortingOrder": 6}]}]}
+
+
+def make_auras():
+    AURAS.mkdir(parents=True, exist_ok=True)
+    for index, colour in enumerate(AURA_COLOURS):
+        (AURAS / f"aura_{index}.prefab").write_text(json.dumps(aura(index, colour), indent=1) + "\n")
+
+
 def make_battlefield_art():
     make_field()
     make_marks()
+    make_auras()
