@@ -7,6 +7,7 @@
 #include "client/foundation/random_util.h"
 #include "client/services/cameras/camera_manager.h"
 #include "client/world/battle/camera_movement.h"
+#include "runtime/motion/skeletons/skeleton_figure.h"
 #include "runtime/os/screen.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/renderers/sprite_renderer.h"
@@ -305,19 +306,24 @@ TEST_F(BattleCameraTest, CamerasReportTheirVisibleSizeAndLetGoOfPostProcessing) 
   EXPECT_EQ(Lens()->CullingMask(), ~0);
 }
 
-TEST_F(BattleCameraTest, TheCloseUpClearsTheOutlineOfEverySlotOfItsUnit) {
+// Of the unit's skeleton, past the sprite of its shadow.
+TEST_F(BattleCameraTest, TheCloseUpClearsTheOutlineOfEverySlotOfItsUnitsSkeleton) {
   MakeRig();
-  const auto unit = app.Spawn(R"({ "name": "unit", "children": [{ "name": "body", "components": [
-    { "type": "SpriteRenderer", "m_Materials": [null, null] }] }] })");
-  const auto body = unit->GetComponentInChildren<Renderer>();
+  const auto unit = app.Spawn(R"({ "name": "unit", "children": [
+    { "name": "shadow", "components": [{ "type": "SpriteRenderer" }] },
+    { "name": "body", "components": [{ "type": "SkeletonFigure", "m_Materials": [null, null] }] }] })");
+  const auto body = unit->GetComponentInChildren<SkeletonFigure>();
+  const auto shadow = unit->GetComponentInChildren<SpriteRenderer>();
   PropertyBlock outlined;
   outlined.SetFloat("_OutlineFactor", 1);
   outlined.SetFloat("_Other", 3);
   body->SetPropertyBlock(outlined, 1);
+  shadow->SetPropertyBlock(outlined, 0);
   rig->SetShowPos(unit->GetTransform());
   EXPECT_EQ(body->GetPropertyBlock(0).GetFloat("_OutlineFactor"), 0);
   EXPECT_EQ(body->GetPropertyBlock(1).GetFloat("_OutlineFactor"), 0);
   EXPECT_EQ(body->GetPropertyBlock(1).GetFloat("_Other"), 3);
+  EXPECT_EQ(shadow->GetPropertyBlock(0).GetFloat("_OutlineFactor"), 1);
   rig->ClearShowTargetOutline(nullptr);
 }
 

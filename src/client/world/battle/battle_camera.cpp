@@ -10,6 +10,7 @@
 #include "client/world/battle/camera_movement.h"
 #include "framework/base/log.h"
 #include "runtime/motion/shortcuts/render_tweens.h"
+#include "runtime/motion/skeletons/skeleton_figure.h"
 #include "runtime/os/screen.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/render/camera.h"
@@ -323,9 +324,10 @@ void BattleCamera::ReleaseCameraPostProcessing(Handle<Camera> camera) {
   camera->SetAntialiasing(Antialiasing::None);
 }
 
+// On the unit's skeleton: the shadow and effects beside it have no outline.
 void BattleCamera::ClearShowTargetOutline(Handle<Transform> target) {
   if (!target) return;
-  const auto renderer = target->GetGameObject()->GetComponentInChildren<Renderer>(true);
+  const auto renderer = target->GetGameObject()->GetComponentInChildren<SkeletonFigure>(true);
   if (!renderer) return;
   if (!m_OutlinePropertyBlock) m_OutlinePropertyBlock.emplace();
   PropertyBlock& block = *m_OutlinePropertyBlock;
