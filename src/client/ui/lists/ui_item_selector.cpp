@@ -7,6 +7,7 @@
 #include "client/foundation/utils/ui.h"
 #include "client/ui/framework/binding/widget_type.h"
 #include "client/ui/framework/widgets/ui_text.h"
+#include "runtime/core/maths/scalar.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/game_object.h"
 #include "runtime/scene/template.h"
@@ -90,7 +91,8 @@ void UIItemSelector::Update() {
   if (m_ItemCount == 0 || !m_Content || !m_ScrollRect) return;
   const float half = ContentHeight() / 2;
   const Vector2 at = m_Content->AnchoredPosition();
-  const float y = std::clamp(at.y, -half, half);
+  // A content of negative height crosses the bounds, which std::clamp does not take.
+  const float y = Maths::Clamp(at.y, -half, half);
   m_Content->SetAnchoredPosition({at.x, y});
   const int selected = SelectionAt(y);
   if (selected != m_CurrentIndex) {

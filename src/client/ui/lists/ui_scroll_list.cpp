@@ -219,7 +219,8 @@ void UIScrollList::ShowItemOnTop(const Value& data) {
   const auto found = std::ranges::find(*m_Data, data);
   if (found == m_Data->end()) return;
   const int position = static_cast<int>(found - m_Data->begin());
-  SetSelectedItem(data);
+  // Selected again even when it is the selection, and the view follows from the scroll.
+  Select(data);
   SetScrollIndex(position);
 }
 
@@ -344,6 +345,8 @@ void UIScrollList::UpdateView() {
   ReleaseFrom(count);
   switch (MultiType) {
     case ColumRowMulti::None:
+      // An item whose object went elsewhere leaves no hole: the ones after it move up and the end is made anew.
+      std::erase_if(m_Items, [](const Handle<SelectableItem>& item) { return !item; });
       Fill(count, m_startIndex);
       break;
     case ColumRowMulti::ColumeMulti:

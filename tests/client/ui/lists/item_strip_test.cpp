@@ -5,6 +5,7 @@
 #include "runtime/scene/time.h"
 #include "runtime/toolkit/controls/scroll_rect.h"
 #include "runtime/toolkit/graphics/graphic.h"
+#include "runtime/toolkit/layout/content_size_fitter.h"
 #include "runtime/toolkit/layout/linear_layout_group.h"
 #include "tests/client/ui/lists/list_fixture.h"
 #include "tests/support/gestures.h"
@@ -208,6 +209,16 @@ TEST_F(PickerWheelTest, ATappedRowGlidesToTheMiddle) {
   host.app.StepSeconds(1);
   EXPECT_EQ(selector->CurrentIndex(), 2);
   EXPECT_EQ(content->AnchoredPosition().y, Resting(2));
+}
+
+TEST_F(PickerWheelTest, AContentOfNegativeHeightIsBoundedWithoutFault) {
+  DestroyImmediate(content->GetGameObject()->GetComponent<ContentSizeFitter>());
+  Lua().DoString("rows(3) wheel:OnBeginDrag(Host.Runtime.PointerEventData())");
+  content->SetSizeDelta({300, -20});
+  content->SetAnchoredPosition({0, 50});
+  host.app.Step();
+  EXPECT_EQ(content->AnchoredPosition().y, -10);  // the upper bound, H / 2, is tested last
+  EXPECT_EQ(Changes(), "0");
 }
 
 TEST_F(PickerWheelTest, AWheelWithoutRowsPlacesItsContentForRowMinusOne) {

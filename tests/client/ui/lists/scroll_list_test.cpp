@@ -152,6 +152,33 @@ TEST_F(ScrollListTest, ScrollingPastTheEndStopsAtTheEndAndAGoToWhereItIsOnlyRefr
   EXPECT_NEAR(list->VerticalPosition(), 1 - 500.f / 750, 1e-4);
 }
 
+TEST_F(ScrollListTest, ShowingAnObjectOnTopSelectsItAgainAndScrollsToItsLine) {
+  const auto list = Grid();
+  Render(list);
+  list->SetDataProvider(Range(60));
+  host.app.Step(2);
+  list->ShowItemOnTop(Value(40));
+  EXPECT_EQ(list->StartIndex(), 39);  // line 13 of 20
+  EXPECT_NEAR(list->ScrollRect()->VerticalNormalizedPosition(), 1 - 13 * 50.f / 750, 1e-4);
+  EXPECT_TRUE(list->ItemRenders()[1]->IsSelected());
+  list->ShowItemOnTop(Value(40));
+  list->ShowItemOnTop(Value(99));  // not there: nothing
+  EXPECT_THAT(selected, ElementsAre(0, 40, 40));
+}
+
+TEST_F(ScrollListTest, AnItemDestroyedFromOutsideIsMadeAgainAtTheEnd) {
+  const auto list = MakeList(R"({"type": "VerticalLayoutGroup", "m_ChildControlHeight": false,
+                                 "m_ChildForceExpandHeight": false})");
+  list->SetItemRender(Template(list));
+  list->SetDataProvider(Range(100));
+  host.app.Step(2);
+  const size_t shown = list->ItemRenders().size();
+  DestroyImmediate(list->ItemRenders()[2]->GetGameObject());
+  list->UpdateView();
+  EXPECT_EQ(list->ItemRenders().size(), shown);
+  EXPECT_EQ(Shown(list), Range(static_cast<int>(shown)));
+}
+
 TEST_F(ScrollListTest, RemovingAnAbsentObjectStillRewritesTheData) {
   const auto list = Grid();
   Render(list);
