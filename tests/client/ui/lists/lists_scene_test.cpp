@@ -106,12 +106,8 @@ class ListsSceneOthersTest : public ListsSceneTest {
         app,
         root->GetTransform()->Find("Header/Switch")->GetGameObject()->GetComponent<Graphic>()->ScreenRect().Center());
     app.StepSeconds(0.5);
-    // The legacy list has no script side: its data comes from the host.
+    // The legacy list has no script side: the scene's host part gives it its data.
     legacy = FindOther<UIScrollList>("Pair2/Legacy/Area/List");
-    legacy->SetItemRender(legacy->GetTransform()->Find("Item")->GetGameObject());
-    legacy->SetDataProvider(std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8});
-    legacy->SetSelectedIndex(2);
-    app.StepSeconds(0.5);
   }
   template <class T>
   Handle<T> FindOther(std::string_view path) const {
@@ -134,6 +130,8 @@ TEST_F(ListsSceneOthersTest, EveryListOfTheSecondPageShowsItsItemsInEachLanguage
   EXPECT_EQ(FindOther<UICircularList>("Circular/Area/List")->ScrollList()->ContentCount(), 24);
   EXPECT_EQ(FindOther<UIItemScrollView>("Pair2/Rewards/Area/Strip")->ItemCount(), 4);
   EXPECT_EQ(legacy->SelectedIndex(), 2);
+  EXPECT_TRUE(legacy->ItemRenders()[2]->IsSelected());
+  EXPECT_EQ(legacy->ItemRenders()[2]->GetComponentInChildren<TextMesh>()->GetText(), "Garden · 花园 · 庭園");
   const auto grid = FindOther<UIGrid>("Grid/Area/Table");
   EXPECT_EQ(grid->Rows(), 5);
   EXPECT_EQ(grid->GetCell(0, 2)->GetText(), "中文");
