@@ -23,6 +23,7 @@
 #include "framework/fablet/text.h"
 #include "framework/fablet/variables.h"
 #include "framework/settings/setting_component.h"
+#include "runtime/core/error.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/render/camera.h"
 #include "runtime/scene/application.h"
@@ -91,6 +92,11 @@ void FabletComponent::Initialize(Action callback, Action onFailure) {
 }
 
 Task<> FabletComponent::InitializeAsync(Handle<FabletComponent> self) {
+  // Destroyed by someone else since: it is started anew, and its new script player heard.
+  if (self->m_EngineReady && !Engine::Initialized()) {
+    self->m_EngineReady = false;
+    self->m_EngineReadyTCS.reset();
+  }
   if (self->m_EngineReady) co_return;
   if (self->m_EngineReadyTCS) {
     const Task<> running = self->m_EngineReadyTCS->GetTask();
@@ -98,6 +104,8 @@ Task<> FabletComponent::InitializeAsync(Handle<FabletComponent> self) {
     co_return;
   }
   const Task<>::Source source;
+  // Its failure reaches whoever waits, and is logged once, by Initialize.
+  source.GetTask().KeepQuiet();
   self->m_EngineReadyTCS = source;
   std::exception_ptr failure;
   try {
@@ -124,6 +132,7 @@ Task<> FabletComponent::StartEngine(Handle<FabletComponent> self) {
   if (fresh) {
     co_await Engine::InitializeAsync(nullptr, {}, std::make_shared<FabletTime>());
     if (!self) co_return;
+    if (!Engine::Initialized()) throw Error("The story engine was destroyed while it started.");
     const auto cameras = Engine::GetService<Fablet::CameraManager>();
     if (cameras && cameras->Camera()) {
       const auto object = cameras->Camera()->GetGameObject();
@@ -148,7 +157,7 @@ Task<> FabletComponent::StartEngine(Handle<FabletComponent> self) {
 }
 
 Task<> FabletComponent::EnsureEngineReadyAsync(Handle<FabletComponent> self) {
-  if (!self->m_EngineReady) co_await InitializeAsync(self);
+  if (!self->IsInitialized()) co_await InitializeAsync(self);
 }
 
 // Whoever becomes ready hears the end of every story, however the initialisation was started.
@@ -296,6 +305,7 @@ void FabletComponent::DetachSession(const SessionPtr& session) {
 }
 
 void FabletComponent::OnPlay(const SessionPtr& session) {
+  session->played = true;
   ApplyPlayerStoryVariables(m_PendingStoryArgs.value_or(StoryArgs()));
   if (session->openControlUI) {
     if (const auto ui = Engine::GetService<Fablet::UIManager>()) {
@@ -395,6 +405,8 @@ void FabletComponent::TrackStoryFinish() const {
 void FabletComponent::PlayerOnOnStop(std::shared_ptr<Fablet::Script> script) {
   const auto player = Player();
   if (m_StoryCallbackInvoked || !script || !player || !player->PlayedScript()) return;
+  // The script that a new story's own stops, on its last line or not, does not end that story.
+  if (m_Session && !m_Session->played) return;
   if (player->PlayedIndex() >= player->PlayedScript()->CommandCount() - 1 || m_Leaved) {
     TrackStoryFinish();
     InvokePendingSessionCallback();

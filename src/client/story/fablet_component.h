@@ -61,6 +61,8 @@ class FabletComponent final : public Framework::FrameworkComponent {
     // What it subscribed to the script player, removed when it ends or is superseded.
     Runtime::Callback<void(std::shared_ptr<Fablet::Script>)> onPlayHandler;
     bool detached = false;
+    // Its script has begun: before, a stop is that of whatever played earlier.
+    bool played = false;
   };
   using SessionPtr = std::shared_ptr<Session>;
 

@@ -67,8 +67,9 @@ Task<> Initialize(std::shared_ptr<IConfigurationProvider> provider, Engine::Serv
   EngineState& state = State();
   if (time) state.time = std::move(time);
   state.root = MakeRoot();
-  state.configuration = co_await provider->LoadAsync();
+  Configuration configuration = co_await provider->LoadAsync();
   if (state.life != life) co_return;
+  state.configuration = std::move(configuration);
   Engine::Services services = BuiltInServices();
   for (auto& service : customServices) services.push_back(std::move(service));
   state.services = services;

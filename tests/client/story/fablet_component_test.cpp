@@ -159,6 +159,46 @@ TEST_F(FabletSessionTest, ASupersededStoryNeitherPlaysNorHearsClicksNorCallsBack
   EXPECT_THAT(TakeTracked(), ElementsAre(R"(story_hide_touch {"story_id":0,"step":1})"));
 }
 
+TEST_F(FabletSessionTest, AStoryThatSupersedesOneOnItsLastLineIsNotEndedByItsStop) {
+  int first = 0;
+  Initialize();
+  fablet->PlayScripts(0, "Start", [&] { ++first; });
+  StepUntilPlaying();
+  for (int tap = 0; tap < 5 && Printed() != "Bye."; ++tap) Tap();
+  ASSERT_EQ(Printed(), "Bye.");
+  TakeTracked();
+  fablet->PlayScripts(0, "Next", callback);
+  app.StepUntil([&] { return Printed() == "The next one."; });
+  EXPECT_TRUE(Engine::Root()->IsActiveInHierarchy());
+  EXPECT_THAT(TakeTracked(), ElementsAre(R"(story_start {"story_id":0,"step":0,"is_first":1})"));
+  EXPECT_EQ(callbacks, 0);
+  TapToTheEnd();
+  app.Step(2);
+  EXPECT_EQ(callbacks, 1);
+  EXPECT_EQ(first, 0);
+}
+
+// The developers' panel may destroy the engine under the session, during its start or after it.
+TEST_F(FabletSessionTest, AnEngineDestroyedElsewhereIsStartedAgainForTheNextStory) {
+  int ready = 0;
+  int failed = 0;
+  fablet->Initialize([&] { ++ready; }, [&] { ++failed; });
+  Engine::Destroy();
+  app.StepUntil([&] { return ready + failed > 0; });
+  EXPECT_EQ(failed, 1);
+  EXPECT_FALSE(fablet->IsInitialized());
+  EXPECT_THAT(app.TakeErrors(), ElementsAre(testing::HasSubstr("Fablet Initialize failed")));
+
+  Initialize();
+  Engine::Destroy();
+  fablet->PlayScripts(0, "Start", callback);
+  StepUntilPlaying();
+  EXPECT_EQ(Printed(), "Hello, Player.");
+  TapToTheEnd();
+  app.Step(2);
+  EXPECT_EQ(callbacks, 1);
+}
+
 TEST_F(FabletSessionTest, AJumpIntoAnotherScriptDoesNotEndTheStory) {
   Initialize();
   fablet->PlayScripts(0, "Jump", callback);

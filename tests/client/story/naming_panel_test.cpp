@@ -1,3 +1,4 @@
+#include "client/net/gateway/tcp_component.h"
 #include "client/scripting/lua_component.h"
 #include "client/shell/game_main.h"
 #include "client/story/screens/zuvi_naming_panel.h"
@@ -34,7 +35,9 @@ constexpr char kEntry[] = R"lua(
     return reasonable
   end
   Tips = {}
-  function Tips:showTips(result) heard = heard .. "tip(" .. tostring(result) .. ")" end)lua";
+  function Tips:showTips(result) heard = heard .. "tip(" .. tostring(result) .. ")" end
+  GameRequest = {}
+  function GameRequest.RequestEditorPlayerName() error("the book is closed") end)lua";
 
 constexpr char kPanel[] = R"({ "name": "NamingPanel", "rect": {},
   "components": [{ "type": "ZuviNamingPanel", "firstName": { "ref": "First" }, "firstNameInput": { "ref": "First" },
@@ -141,6 +144,16 @@ TEST_F(NamingPanelTest, ARequestTheConnectionRefusesUnlocksTheFieldsAtOnce) {
   Panel()->HandleSubmit();
   EXPECT_TRUE(Unlocked());
   EXPECT_THAT(Tracked(), ElementsAre("input_name", "confirm_name"));
+}
+
+TEST_F(NamingPanelTest, ARequestTheScriptsFailToBuildUnlocksTheFields) {
+  Add<GamePlay::TcpComponent>();
+  GamePlay::GameMain::InitBuiltinComponents();
+  Fill("Aya", "Vale", "Keeper");
+  EXPECT_THAT([] { Panel()->HandleSubmit(); }, testing::ThrowsMessage<std::exception>(HasSubstr("the book is closed")));
+  EXPECT_TRUE(Unlocked());
+  EXPECT_TRUE(Panel()->SubmitButton()->Interactable());
+  app.TakeErrors();
 }
 
 TEST_F(NamingPanelTest, AnAcceptedNameGoesToTheScriptsAndTheStoryGoesOnAndAFailureShowsTheTip) {

@@ -153,17 +153,26 @@ void ZuviNamingPanel::HandleSubmit() {
   if (!reasonable || !IsVisible() || !AllFilled()) return SetAllInputInteractable(true);
 
   bool sent = false;
-  if (GameMain::Lua && GameMain::Tcp) {
-    const auto builders = GameMain::Lua->GameRequestManager();
-    const auto builder = builders ? builders.Get(kRequest).AsFunction() : nullptr;
-    if (!builder) throw Error("The scripts have no request builder '{}'.", kRequest);
-    const Callback<void(Value, bool)> reply{this, &ZuviNamingPanel::OnServerResponse};
-    const auto packet = builder.Call<Value>(first, last, nick, reply).AsShared<CSPacket>();
-    sent = packet && GameMain::Tcp->SendGameRequest(packet, true);
+  try {
+    sent = SendNames(first, last, nick);
+  } catch (const std::exception&) {
+    // No reply comes to a request that was never sent.
+    SetAllInputInteractable(true);
+    throw;
   }
   Track("confirm_name");
   // No reply comes to a request that was refused: the player may try again at once.
   if (!sent) SetAllInputInteractable(true);
+}
+
+bool ZuviNamingPanel::SendNames(const std::string& first, const std::string& last, const std::string& nick) {
+  if (!GameMain::Lua || !GameMain::Tcp) return false;
+  const auto builders = GameMain::Lua->GameRequestManager();
+  const auto builder = builders ? builders.Get(kRequest).AsFunction() : nullptr;
+  if (!builder) throw Error("The scripts have no request builder '{}'.", kRequest);
+  const Callback<void(Value, bool)> reply{this, &ZuviNamingPanel::OnServerResponse};
+  const auto packet = builder.Call<Value>(first, last, nick, reply).AsShared<CSPacket>();
+  return packet && GameMain::Tcp->SendGameRequest(packet, true);
 }
 
 void ZuviNamingPanel::OnServerResponse(Value result, bool succeeded) {

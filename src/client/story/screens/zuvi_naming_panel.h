@@ -71,6 +71,8 @@ class ZuviNamingPanel final : public Fablet::CustomUI, public Fablet::IVariableI
   static Runtime::Task<> Restore(Runtime::Handle<ZuviNamingPanel> self,
                                  std::shared_ptr<const Fablet::GameStateMap> state);
   void SetAllInputInteractable(bool interactable);
+  // Builds the request through the scripts and hands it to the connection: false when it refused it.
+  bool SendNames(const std::string& first, const std::string& last, const std::string& nick);
   void UpdateSubmitButton();
   bool AllFilled() const;
   static std::optional<Runtime::Lua::Table> TryGetLuaTable(const std::string& name);
