@@ -10,6 +10,7 @@
 #include "runtime/os/app_settings.h"
 #include "runtime/scene/template.h"
 #include "runtime/scene/transform.h"
+#include "tests/support/wait_limit.h"
 
 namespace Testing {
 
@@ -77,9 +78,9 @@ void TestApp::StepSeconds(double seconds, double frame) { Step(CeilToInt(seconds
 
 void TestApp::StepUntil(const std::function<bool()>& done, double frame) {
   constexpr int kMostQuietFrames = 20'000;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  const WaitLimit limit;
   for (int quietFrames = 0; !done(); Step(1, frame)) {
-    if (quietFrames > kMostQuietFrames || std::chrono::steady_clock::now() > deadline) {
+    if (quietFrames > kMostQuietFrames || limit.Passed()) {
       throw Error("What the test waits for has not happened.");
     }
     if (BackgroundWork::IsPending()) {

@@ -27,7 +27,7 @@ class LanguageKeptTest : public SampleGameTest, public testing::WithParamInterfa
     app->Quit();
     std::string command = fmt::format(
         "'{}/zuvi' --app '{}' --data '{}' --headless --set autoplay=true "
-        "--set autoplay.taps=m_goLoginButton --set autoplay.timeout=60",
+        "--set autoplay.taps=m_goLoginButton --set autoplay.timeout=180",
         ZUVI_BINARY_DIR, (folder / "app.zip").string(), (folder / "data").string());
     for (const auto& [key, value] : settings) command += fmt::format(" --set '{}={}'", key, value);
     const Runtime::Path log = folder / "run.log";

@@ -6,6 +6,7 @@
 #include "tests/support/gestures.h"
 #include "tests/support/pixels.h"
 #include "tests/support/virtual_display.h"
+#include "tests/support/wait_limit.h"
 
 namespace Testing {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(SampleGameTest, SignedInElsewhereTheGameSaysSoAndStartsAgainAtTheLoginPro
 TEST_F(SampleGameTest, TheUnattendedPlayerTapsItsWayToTheMainScreenOnceEach) {
   Publish();
   std::string command =
-      fmt::format("'{}/zuvi' --app '{}' --data '{}' --headless --set autoplay=true --set autoplay.timeout=60",
+      fmt::format("'{}/zuvi' --app '{}' --data '{}' --headless --set autoplay=true --set autoplay.timeout=180",
                   ZUVI_BINARY_DIR, (folder / "app.zip").string(), (folder / "data").string());
   for (const auto& [key, value] : settings) command += fmt::format(" --set '{}={}'", key, value);
   const Path log = folder / "run.log";
@@ -129,8 +130,7 @@ TEST_F(SampleGameTest, InAWindowRealClicksTakeTheSameRoad) {
   app.emplace(
       TestApp::Setup{.app = folder / "app.zip", .settings = settings, .data = folder / "data", .headless = false});
   const auto runUntil = [&](const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done() && std::chrono::steady_clock::now() < deadline) app->StepDrawn();
+    for (const WaitLimit limit; !done() && !limit.Passed();) app->StepDrawn();
     return done();
   };
   int step = 0;

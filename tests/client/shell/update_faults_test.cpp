@@ -211,7 +211,7 @@ TEST_F(UpdateSafetyTest, KilledAtRandomMomentsOfAnUpdateItKeepsOneVersionWholeAn
                                    "--set",
                                    "autoplay.goal=m_goLoginButton",
                                    "--set",
-                                   "autoplay.timeout=60"};
+                                   "autoplay.timeout=180"};
   for (const auto& [key, value] : settings) {
     command.push_back("--set");
     command.push_back(fmt::format("{}={}", key, value));

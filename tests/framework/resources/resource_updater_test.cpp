@@ -365,6 +365,17 @@ class Victim {
   int m_Pipe = 0;
 };
 
+// Polls for what another process does, for a minute at most. Bounded by the clock and not by a count of polls, which
+// a busy machine stretches.
+bool AwaitWithin(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    usleep(50);
+  }
+  return true;
+}
+
 // Over an install of the first version, each kill leaves that one or the second one whole, never a mixture.
 TEST_F(ResourceUpdaterTest, KilledAtAnyPointItLeavesOneVersionWholeAndFetchesNoneTwice) {
   constexpr int kKills = 24;
@@ -403,17 +414,18 @@ TEST_F(ResourceUpdaterTest, KilledAtAnyPointItLeavesOneVersionWholeAndFetchesNon
     server->ForgetReceived();
   };
   for (int kill = 0; kill < kKills; ++kill) {
-    const size_t requests = 1 + std::min<size_t>(kill % 5, assets.size() - finished.size());
+    const size_t left = assets.size() - finished.size();
+    const size_t requests = 1 + std::min<size_t>(kill % 5, left);
     victims.front().Begin(Prefix());
-    for (int wait = 0; wait < 200'000 && server->Received().size() < requests; ++wait) usleep(50);
+    ASSERT_TRUE(AwaitWithin([&] { return server->Received().size() >= requests; })) << "kill " << kill;
     usleep(kill * 60);
-    // However busy the machine, every fourth one dies only after it has stored a bundle of its own.
+    // However busy the machine, every fourth one dies only after it has stored a bundle of its own, if one is left.
     const auto storedANewOne = [&] {
       return std::ranges::any_of(packed->list.Bundles(), [&](const BundleInfo& bundle) {
         return !finished.contains(bundle.name) && std::filesystem::exists(StoredPath(bundle.name));
       });
     };
-    for (int wait = 0; kill % 4 == 3 && wait < 200'000 && !storedANewOne(); ++wait) usleep(50);
+    if (kill % 4 == 3 && left > 0) ASSERT_TRUE(AwaitWithin(storedANewOne)) << "kill " << kill;
     victims.pop_front();
     inspect();
   }

@@ -8,15 +8,16 @@
 #include "runtime/core/error.h"
 #include "runtime/core/threads.h"
 #include "runtime/os/app_settings.h"
+#include "tests/support/wait_limit.h"
 #include "tools/backend/server.h"
 
 // For tests of the transports, which need a server and the main thread's mail, but no frame loop.
 class LoopbackTest : public testing::Test {
  public:
   static void PumpUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const Testing::WaitLimit limit;
     while (!done()) {
-      if (std::chrono::steady_clock::now() > limit) throw Runtime::Error("Waited in vain.");
+      if (limit.Passed()) throw Runtime::Error("Waited in vain.");
       Runtime::MainThread::WaitForPost(std::chrono::milliseconds(1));
       Runtime::MainThread::RunPosted();
     }

@@ -7,6 +7,7 @@
 #include "tests/support/gestures.h"
 #include "tests/support/pixels.h"
 #include "tests/support/virtual_display.h"
+#include "tests/support/wait_limit.h"
 
 // The scene "Toolkit" of the application itself.
 namespace Runtime {
@@ -101,10 +102,10 @@ TEST(ShowcaseWindowTest, RealClicksAndKeysWorkTheInputFieldAndTheButton) {
   const TempFolder data;
   Application application({.app = kContent, .data = data.Path(), .scene = "Toolkit"});
   const auto runUntil = [&](auto done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const WaitLimit limit;
     do {
       application.RunFrame(0.01);
-    } while (!done() && std::chrono::steady_clock::now() < deadline);
+    } while (!done() && !limit.Passed());
     return done();
   };
   const auto click = [&](std::string_view path) {
