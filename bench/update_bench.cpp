@@ -2,8 +2,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "bench/bench.h"
 #include "framework/download/download_queue.h"
@@ -83,8 +89,8 @@ bool RunUpdater(const ResourceFolder& folder, const std::string& prefix) {
   updater->CheckResources([&](int, int, int, int64_t, int64_t) {
     updater->UpdateResources(prefix, 0, [&](ResourceGroup, bool succeeded) { result = succeeded; });
   });
-  // At sixty frames a second, as on a device.
-  for (auto next = std::chrono::steady_clock::now(); !result; std::this_thread::sleep_until(next += kFrame)) {
+  // At sixty frames a second, as on a device, where what comes between frames is run as it comes.
+  for (auto next = std::chrono::steady_clock::now(); !result; MainThread::RunPostedUntil(next += kFrame)) {
     MainThread::RunPosted();
     queue.Update(1 / 60.f);
     updater->Update();
@@ -93,11 +99,80 @@ bool RunUpdater(const ResourceFolder& folder, const std::string& prefix) {
   return *result;
 }
 
+// Threads that run what is handed to them, first come first served, until they are told to finish.
+class InstallThreads {
+ public:
+  explicit InstallThreads(size_t count) {
+    for (size_t i = 0; i < count; ++i) m_Threads.emplace_back([this] { Serve(); });
+  }
+
+  void Add(std::function<void()> job) {
+    const std::scoped_lock lock(m_Mutex);
+    m_Jobs.push_back(std::move(job));
+    m_Changed.notify_one();
+  }
+
+  // Once all that was added has run.
+  void Finish() {
+    {
+      const std::scoped_lock lock(m_Mutex);
+      m_Finishing = true;
+      m_Changed.notify_all();
+    }
+    m_Threads.clear();
+  }
+
+ private:
+  void Serve() {
+    for (std::unique_lock lock(m_Mutex);;) {
+      m_Changed.wait(lock, [this] { return m_Finishing || !m_Jobs.empty(); });
+      if (m_Jobs.empty()) return;
+      const std::function<void()> job = std::move(m_Jobs.front());
+      m_Jobs.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+  }
+
+  std::mutex m_Mutex;
+  std::condition_variable m_Changed;
+  std::deque<std::function<void()>> m_Jobs;
+  bool m_Finishing = false;
+  std::vector<std::jthread> m_Threads;
+};
+
+// By hand: as many connections as the updater's queue has agents, each fetching the next bundle the moment that it has
+// the last, and as many threads as the workers have, which check and store what has come while the rest comes.
 void RunBareLoop(const ResourceFolder& folder, const std::string& prefix) {
+  const int connections = DownloadQueue().AgentCount();
+  const size_t installers = std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u);
   Http::BlockingClient client;
   const VersionList list = folder.ReadList();
-  for (const BundleInfo& bundle : list.Bundles())
-    folder.InstallBundle(bundle, client.Send({.url = prefix + '/' + bundle.FileName()}).body, ApplyRepeatedKey);
+  std::atomic<size_t> next = 0;
+  std::atomic<bool> failed = false;
+  InstallThreads installing(installers);
+  {
+    std::vector<std::jthread> fetching;
+    for (int i = 0; i < connections; ++i) {
+      fetching.emplace_back([&] {
+        for (size_t index; (index = next++) < list.Bundles().size();) {
+          const BundleInfo& bundle = list.Bundles()[index];
+          Http::Response reply = client.Send({.url = prefix + '/' + bundle.FileName()});
+          if (!reply.error.empty()) failed = true;
+          installing.Add([&folder, &bundle, &failed, body = std::make_shared<const Bytes>(std::move(reply.body))] {
+            try {
+              folder.InstallBundle(bundle, *body, ApplyRepeatedKey);
+            } catch (const std::exception&) {
+              failed = true;
+            }
+          });
+        }
+      });
+    }
+  }
+  installing.Finish();
+  if (failed) throw Error("The bare loop failed.");
 }
 
 }  // namespace
@@ -126,7 +201,8 @@ BENCH(ResourceUpdate) {
     reinstall();
     bare = std::min(bare, Bench::WallSeconds([&] { RunBareLoop(folder, server.prefix); }));
   }
-  Bench::Report("updating 200 bundles, 256 MiB / a bare loop that does the same", updating / bare, 1.3);
+  Bench::Report("updating 200 bundles, 256 MiB / a bare loop with as many connections, installing as it fetches",
+                updating / bare, 1.1);
   Bench::Report("MiB more than idle, at the peak", static_cast<double>(Bench::PeakResidentBytes() - idle) / kMebibyte,
                 64);
   Bench::Report("share of the time spent on the main thread", onMainThread / updating, 0.1);

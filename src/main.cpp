@@ -73,7 +73,7 @@ class Pacer {
     const auto period = std::chrono::duration_cast<Clock::duration>(Seconds(1.0 / Application::TargetFrameRate()));
     // A late frame moves the schedule rather than being made up for.
     m_Due = std::max(m_Due + period, Clock::now());
-    std::this_thread::sleep_until(m_Due);
+    MainThread::RunPostedUntil(m_Due);
     const auto previous = std::exchange(m_Previous, Clock::now());
     return Seconds(m_Previous - previous).count();
   }

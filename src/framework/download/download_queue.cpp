@@ -64,8 +64,11 @@ void DownloadQueue::Start(int serialId) {
   const auto entry = m_Running.find(serialId);
   if (entry == m_Running.end()) return;
   // The transfer belongs to this queue, and so cannot call back once that is gone.
-  entry->second.transfer = Http::Transfer(
-      std::move(request), [this, serialId](const Http::Response& response) { Finish(serialId, response.error); });
+  // Its end frees an agent for the next download at once, rather than at the next update.
+  entry->second.transfer = Http::Transfer(std::move(request), [this, serialId](const Http::Response& response) {
+    Finish(serialId, response.error);
+    StartWaiting();
+  });
   if (m_Paused) entry->second.transfer.SetPaused(true);
 }
 

@@ -34,6 +34,9 @@ class DownloadQueue {
   int RemoveAll();
 
   void Update(float realElapseSeconds);
+  // Starts what waits, as far as agents are free. The update does so, and the end of a download starts the next at
+  // once; an owner that adds downloads between updates may call this rather than wait for the next update.
+  void StartWaiting();
 
   // While paused, nothing starts and nothing is received.
   bool IsPaused() const { return m_Paused; }
@@ -62,7 +65,6 @@ class DownloadQueue {
     float seconds = 0;
   };
 
-  void StartWaiting();
   void Start(int serialId);
   void ReportProgress();
   void Finish(int serialId, const std::string& error);

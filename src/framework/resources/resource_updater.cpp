@@ -202,11 +202,15 @@ void ResourceUpdater::Resume() {
 }
 
 void ResourceUpdater::Update() {
+  Admit();
+  if (m_Run && !m_Switching && m_Waiting.empty() && m_InFlightCount == 0) Complete();
+}
+
+void ResourceUpdater::Admit() {
   while (!m_Paused && !m_Waiting.empty() && HasRoomFor(*m_Waiting.front()->bundle)) {
     StartDownload(*m_Waiting.front());
     m_Waiting.pop_front();
   }
-  if (m_Run && !m_Switching && m_Waiting.empty() && m_InFlightCount == 0) Complete();
 }
 
 bool ResourceUpdater::HasRoomFor(const BundleInfo& bundle) const {
@@ -231,8 +235,12 @@ void ResourceUpdater::StartDownload(Missing& missing) {
     // The list keeps the bundle's record alive, should the updater go first.
     const auto install = [sink, folder = GetFolder(), list = m_List, bundle = missing.bundle,
                           cipher = m_Setup.verifyWith] { folder.InstallBundle(*bundle, sink->Take(), cipher); };
+    // What it leaves room for starts at once, rather than at the next update.
     OnWorker(install, {this, [this, &missing](const std::string& error) {
                          error.empty() ? Succeed(missing) : Fail(missing, error);
+                         if (!m_Setup.findDownloads()) return;
+                         Admit();
+                         if (!m_Paused) Downloads().StartWaiting();
                        }});
   };
   missing.downloadId = Downloads().Add({.url = UriOf(bundle),

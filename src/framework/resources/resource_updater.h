@@ -72,6 +72,7 @@ class ResourceUpdater final : public Runtime::Object {
   bool IsMissing(std::string_view name) const;
   // Whether the list being fetched for is still to be stored.
   bool IsPending() const;
+  void Admit();
   bool HasRoomFor(const Runtime::BundleInfo& bundle) const;
   void StartDownload(Missing& missing);
   void Succeed(Missing& missing);

@@ -128,6 +128,16 @@ void MainThread::WaitForPost(std::chrono::microseconds limit) {
   mailbox.posted.wait_for(lock, limit, [&] { return !mailbox.jobs.empty(); });
 }
 
+void MainThread::RunPostedUntil(std::chrono::steady_clock::time_point due) {
+  Mailbox& mailbox = Immortal<Mailbox>();
+  for (;;) {
+    std::unique_lock lock(mailbox.mutex);
+    if (!mailbox.posted.wait_until(lock, due, [&] { return !mailbox.jobs.empty(); })) return;
+    lock.unlock();
+    RunPosted();
+  }
+}
+
 BackgroundWork::BackgroundWork() { ++s_BackgroundWork; }
 
 BackgroundWork::~BackgroundWork() { --s_BackgroundWork; }

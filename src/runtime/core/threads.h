@@ -23,6 +23,9 @@ void Post(std::function<void()> job);
 void RunPosted();
 // Sleeps until a job has been posted, or for `limit` at most.
 void WaitForPost(std::chrono::microseconds limit);
+// For the frame loop, between frames: sleeps until `due`, running the jobs that are posted meanwhile as they come, so
+// that a result is acted on at once rather than at the start of the next frame.
+void RunPostedUntil(std::chrono::steady_clock::time_point due);
 
 }  // namespace MainThread
 

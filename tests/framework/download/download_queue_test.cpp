@@ -45,5 +45,25 @@ TEST_F(DownloadQueueTest, RunsByPriorityMeasuresSpeedAndForgetsWhatIsRemoved) {
   EXPECT_EQ(queue.CurrentSpeed(), 0);
 }
 
+// An agent that a download frees takes the next one at once, without waiting for the next update.
+TEST_F(DownloadQueueTest, TheEndOfADownloadStartsTheNextWithoutAnUpdate) {
+  backend.Route("/*", {.body = Runtime::Bytes(100, 'x')});
+  DownloadQueue queue;
+  queue.SetAgentCount(1);
+  std::vector<std::string> done;
+  for (const std::string path : {"/a", "/b", "/c"}) {
+    queue.Add({.url = backend.Url(path),
+               .onStart = [] { return std::make_shared<CollectingSink>(); },
+               .onDone =
+                   [&, path](uint64_t bytes, const std::string& error) {
+                     done.push_back(fmt::format("{} {} {}", path, bytes, error));
+                   }});
+  }
+  queue.Update(0);
+  EXPECT_EQ(queue.RunningCount(), 1);
+  PumpUntil([&] { return done.size() == 3; });
+  EXPECT_THAT(done, testing::ElementsAre("/a 100 ", "/b 100 ", "/c 100 "));
+}
+
 }  // namespace
 }  // namespace Framework

@@ -313,6 +313,21 @@ TEST_F(ResourceUpdaterTest, PauseDropsDownloadsSilentlyAndAStoppedUpdateStartsAg
   EXPECT_THAT(client->succeeded, ElementsAre("Quick", "Slow"));
 }
 
+// A finished download and a finished install each start what comes next at once, not at the next frame.
+TEST_F(ResourceUpdaterTest, EachCompletionStartsTheNextBundleWithoutWaitingForAFrame) {
+  for (const char* name : {"A", "B", "C", "D"}) AddBundle(name);
+  Publish();
+  client->queue.SetAgentCount(1);
+  client->Check();
+  client->Start();
+  client->updater->Update();
+  client->queue.Update(0);
+  LoopbackTest::PumpUntil([&] { return client->succeeded.size() == 4; });
+  EXPECT_EQ(server->Received().size(), 4);
+  EXPECT_TRUE(client->Finish());
+  ExpectEveryAssetReads();
+}
+
 TEST_F(ResourceUpdaterTest, ABundleDamagedOnTheDeviceIsRefusedAndFetchedAgain) {
   AddBundle("File");
   AddBundle("Memory", LoadType::LoadFromMemoryAndQuickDecrypt);
