@@ -97,14 +97,30 @@ BENCH(Cloning) {
   } noAssets;
   const auto original = ReadTemplate(JsonNode::Parse(text, "list.prefab"), noAssets);
 
+  // The same objects and components, made one by one through the scene's own calls.
+  const auto byHand = [] {
+    const auto list = GameObject::MakeRect("list");
+    const Handle<Transform> parent = list->GetTransform();
+    for (int i = 0; i < 199; ++i) {
+      const auto rect = GameObject::MakeRect("cell", parent)->GetRectTransform();
+      rect->SetAnchoredPosition({12, 34});
+      rect->SetSizeDelta({200, 80});
+      const auto marker = rect->GetGameObject()->AddComponent<Marker>();
+      marker->speed = 2.5f;
+      marker->label = "A label";
+      marker->target = parent;
+    }
+    return list;
+  };
+
   // Each side also frees what it has made.
+  const auto freed = [](Handle<GameObject> made) {
+    DestroyImmediate(made);
+    Object::FinishDestruction();
+  };
   Compare(
-      "cloning a 200-object template / parsing its text", 1.0,
-      [&] {
-        DestroyImmediate(Instantiate(original));
-        Object::FinishDestruction();
-      },
-      [&] { return Json::parse(text).size(); });
+      "cloning a 200-object template / building it by hand", 1.0, [&] { freed(Instantiate(original)); },
+      [&] { freed(byHand()); });
 }
 
 BENCH(IdleComponents) {

@@ -99,17 +99,19 @@ bool RunUpdater(const ResourceFolder& folder, const std::string& prefix) {
   return *result;
 }
 
-// Threads that run what is handed to them, first come first served, until they are told to finish.
+// Threads that run what is handed to them, first come first served, until they are told to finish. Whoever hands them
+// more than they have threads waits, so that what has come and waits is bounded as the updater bounds it.
 class InstallThreads {
  public:
-  explicit InstallThreads(size_t count) {
+  explicit InstallThreads(size_t count) : m_Count(count) {
     for (size_t i = 0; i < count; ++i) m_Threads.emplace_back([this] { Serve(); });
   }
 
   void Add(std::function<void()> job) {
-    const std::scoped_lock lock(m_Mutex);
+    std::unique_lock lock(m_Mutex);
+    m_Changed.wait(lock, [this] { return m_Jobs.size() < m_Count; });
     m_Jobs.push_back(std::move(job));
-    m_Changed.notify_one();
+    m_Changed.notify_all();
   }
 
   // Once all that was added has run.
@@ -129,12 +131,14 @@ class InstallThreads {
       if (m_Jobs.empty()) return;
       const std::function<void()> job = std::move(m_Jobs.front());
       m_Jobs.pop_front();
+      m_Changed.notify_all();
       lock.unlock();
       job();
       lock.lock();
     }
   }
 
+  const size_t m_Count;
   std::mutex m_Mutex;
   std::condition_variable m_Changed;
   std::deque<std::function<void()>> m_Jobs;
