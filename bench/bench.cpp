@@ -65,10 +65,27 @@ void Report(std::string_view what, double figure, double limit) {
 }
 
 void Compare(std::string_view what, double limit, const Work& subject, const Work& baseline) {
+  CompareStates(what, limit, {}, subject, {}, baseline);
+}
+
+void CompareThreadTime(std::string_view what, double limit, const Work& subject, const Work& baseline) {
   double bestSubject = HUGE_VAL;
   double bestBaseline = HUGE_VAL;
   Repeat([&] {
+    bestSubject = std::min(bestSubject, ThreadSeconds(subject));
+    bestBaseline = std::min(bestBaseline, ThreadSeconds(baseline));
+  });
+  Report(what, bestSubject / bestBaseline, limit);
+}
+
+void CompareStates(std::string_view what, double limit, const Work& toSubject, const Work& subject,
+                   const Work& toBaseline, const Work& baseline) {
+  double bestSubject = HUGE_VAL;
+  double bestBaseline = HUGE_VAL;
+  Repeat([&] {
+    if (toSubject) toSubject();
     bestSubject = std::min(bestSubject, WallSeconds(subject));
+    if (toBaseline) toBaseline();
     bestBaseline = std::min(bestBaseline, WallSeconds(baseline));
   });
   Report(what, bestSubject / bestBaseline, limit);

@@ -23,6 +23,11 @@ void Report(std::string_view what, double figure, double limit);
 
 // Runs the two by turns, many times, and reports the ratio of their best times.
 void Compare(std::string_view what, double limit, const Work& subject, const Work& baseline);
+// As Compare, by this thread's processor time: for work that hands some of itself to other threads.
+void CompareThreadTime(std::string_view what, double limit, const Work& subject, const Work& baseline);
+// As Compare, for two states of one scene: before each turn its own preparation runs, untimed.
+void CompareStates(std::string_view what, double limit, const Work& toSubject, const Work& subject,
+                   const Work& toBaseline, const Work& baseline);
 
 // The best of many runs, and one run by the clock on the wall and by this thread's processor time.
 double BestSeconds(const Work& work);

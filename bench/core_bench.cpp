@@ -125,14 +125,20 @@ BENCH(Cloning) {
 
 BENCH(IdleComponents) {
   Application application({.headless = true});
-  const auto frameSecondsWithMore = [&](int components) {
-    while (components-- > 0) GameObject::Make("idle")->AddComponent<Marker>();
-    return BestSeconds([&] {
-      for (int frame = 0; frame < 1000; ++frame) application.RunFrame(0.02, false);
-    });
+  for (int i = 0; i < 100; ++i) GameObject::Make("idle")->AddComponent<Marker>();
+  std::vector<Handle<GameObject>> more;
+  for (int i = 0; i < 9'900; ++i) more.push_back(GameObject::Make("idle")->AddComponent<Marker>()->GetGameObject());
+  const auto switchMore = [&](bool active) {
+    return [&more, &application, active] {
+      for (const auto& object : more) object->SetActive(active);
+      application.RunFrame(0.02, false);
+    };
   };
-  const double few = frameSecondsWithMore(100);
-  Report("a frame with 10,000 idle components / with 100", frameSecondsWithMore(9'900) / few, 1.2);
+  const Work frames = [&] {
+    for (int frame = 0; frame < 100; ++frame) application.RunFrame(0.02, false);
+  };
+  CompareStates("a frame with 10,000 idle components / with 100, by turns", 1.05, switchMore(true), frames,
+                switchMore(false), frames);
 }
 
 }  // namespace

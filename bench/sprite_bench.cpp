@@ -132,7 +132,11 @@ BENCH(Sprites) {
   if (!std::ranges::equal(bare.Picture().Data(), RenderPipeline::ReadScreen().Data())) {
     throw Error("The bare loop does not draw the same picture.");
   }
-  Bench::Compare("5,000 moving sprites / bare GL loop", 1.5, wholeFrame, [&] { bare.Draw(frame); });
+  const Bench::Work bareFrame = [&] { bare.Draw(frame); };
+  Bench::Compare("5,000 moving sprites / bare GL loop", 1.3, wholeFrame, bareFrame);
+  // The rasteriser's threads hide much of the frame: what the main thread spends is the engine's own cost.
+  Bench::CompareThreadTime("5,000 moving sprites, main thread's processor time / the bare loop's", 1.3, wholeFrame,
+                           bareFrame);
   Bench::Report("5,000 moving sprites: draw calls", RenderStats::Current().drawCalls, 1);
   Bench::Report("5,000 moving sprites: allocations in a frame", Bench::CountAllocations(wholeFrame), 0);
 }

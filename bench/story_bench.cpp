@@ -135,7 +135,10 @@ void MeasureReveal(Story& story) {
     for (int frame = 0; printer->RevealedCount() < printer->CharacterCount() - 1; ++frame) {
       const Bench::Work step = [&] { story.App().Step(1, delay); };
       if (frame % 2 == 0) {
-        revealing = std::min(revealing, Bench::WallSeconds(step));
+        // Only a frame that shows more counts: the one after a character's delay falls short shows nothing new.
+        const int before = printer->RevealedCount();
+        const double seconds = Bench::WallSeconds(step);
+        if (printer->RevealedCount() != before) revealing = std::min(revealing, seconds);
       } else {
         allocations = std::max(allocations, Bench::CountAllocations(step));
       }

@@ -71,6 +71,21 @@ BENCH(UnchangedScreen) {
     frame();
   });
 
+  // The same frame with the screen switched off: what the frame costs with nothing to show. Switching the screen on
+  // again rebuilds it, which the frames before the measure take care of.
+  const auto showScreen = [&](bool shown) {
+    return [&, shown] {
+      canvas->GetGameObject()->SetActive(shown);
+      for (int warm = 0; warm < 3; ++warm) frame();
+    };
+  };
+  const Bench::Work frames = [&] {
+    for (int turn = 0; turn < 20; ++turn) frame();
+  };
+  Bench::CompareStates("an unchanged frame of 2,000 graphics / an empty frame, by turns", 1.1, showScreen(true), frames,
+                       showScreen(false), frames);
+  showScreen(true)();
+
   int layouts = 0;
   TextMesh::OnTextChanged().Add({canvas, [&](Handle<TextMesh>) { ++layouts; }});
   canvas->GetComponentInChildren<TextMesh>()->SetText("changed");

@@ -60,9 +60,9 @@ int TextPrinterPanel::CharacterCount() const {
   return m_Text->CharacterCount();
 }
 
-void TextPrinterPanel::ShowRevealed(int count) {
+void TextPrinterPanel::ShowRevealed(int count, int total) {
   m_Revealed = count;
-  m_Text->SetRevealedCharacters(count >= CharacterCount() ? -1 : count);
+  m_Text->SetRevealedCharacters(count >= total ? -1 : count);
 }
 
 void TextPrinterPanel::ClearMessages() {
@@ -83,7 +83,7 @@ Task<> TextPrinterPanel::Reveal(Handle<TextPrinterPanel> self, float delay, Asyn
   while (!instantly && self->m_Revealed < total) {
     token.ThrowIfCanceled();
     if (token.IsCompletionRequested()) break;
-    self->ShowRevealed(std::min(total, start + static_cast<int>(std::floor(elapsed / delay))));
+    self->ShowRevealed(std::min(total, start + static_cast<int>(std::floor(elapsed / delay))), total);
     if (self->m_Revealed >= total) break;
     co_await Wait::NextFrame();
     if (!self) throw OperationCanceled();

@@ -54,7 +54,9 @@ class TextPrinterPanel : public CustomUI {
 
   static Runtime::Task<> Reveal(Runtime::Handle<TextPrinterPanel> self, float delay, AsyncToken token);
   void Compose();
-  void ShowRevealed(int count);
+  void ShowRevealed(int count) { ShowRevealed(count, CharacterCount()); }
+  // With the count of characters known: a reveal asks in every frame.
+  void ShowRevealed(int count, int total);
 
   Runtime::Handle<Runtime::TextMesh> m_Text;
   Runtime::Handle<Runtime::TextMesh> m_AuthorText;

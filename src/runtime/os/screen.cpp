@@ -18,6 +18,10 @@ struct Display {
                         AppSettings::Float("screen.insets.right"), AppSettings::Float("screen.insets.top")};
   float dpi = AppSettings::Float("screen.dpi", 160);
   Vector2 scale = Vector2::One();  // pixels of the picture to one of the display
+  // The size times the scale: kept, since it is asked for many times in each frame.
+  Vector2Int picture = size;
+
+  void Rescale() { picture = {Side(size.ToFloat().x * scale.x), Side(size.ToFloat().y * scale.y)}; }
 };
 
 Display& TheDisplay() { return Immortal<Display>(); }
@@ -30,11 +34,11 @@ void CheckSize(int width, int height) {
 
 }  // namespace
 
-int Screen::Width() { return Side(DisplaySize().ToFloat().x * TheDisplay().scale.x); }
+int Screen::Width() { return TheDisplay().picture.x; }
 
-int Screen::Height() { return Side(DisplaySize().ToFloat().y * TheDisplay().scale.y); }
+int Screen::Height() { return TheDisplay().picture.y; }
 
-Vector2 Screen::Size() { return Vector2Int{Width(), Height()}.ToFloat(); }
+Vector2 Screen::Size() { return TheDisplay().picture.ToFloat(); }
 
 Rect Screen::SafeArea() {
   const Insets& insets = TheDisplay().insets;
@@ -49,6 +53,7 @@ float Screen::Dpi() { return TheDisplay().dpi * TheDisplay().scale.x; }
 void Screen::SetResolution(int width, int height) {
   CheckSize(width, height);
   TheDisplay().scale = Vector2Int{width, height}.ToFloat() / DisplaySize().ToFloat();
+  TheDisplay().Rescale();
 }
 
 Vector2Int Screen::DisplaySize() { return TheDisplay().size; }
@@ -56,6 +61,7 @@ Vector2Int Screen::DisplaySize() { return TheDisplay().size; }
 void Screen::SetDisplaySize(int width, int height) {
   CheckSize(width, height);
   TheDisplay().size = {width, height};
+  TheDisplay().Rescale();
 }
 
 void Screen::SetInsets(const Insets& insets) { TheDisplay().insets = insets; }

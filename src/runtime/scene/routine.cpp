@@ -58,7 +58,8 @@ struct Strand {
     root = {};
   }
 
-  Routine root;  // empty for a task
+  Routine root;           // empty for a task
+  bool borrowed = false;  // by a task, for one wait: no handle names it
   std::coroutine_handle<> next;
   Wait wait;
   double deadline = 0;
@@ -69,7 +70,15 @@ struct Strand {
 
 namespace {
 
+// A few more than tasks usually wait at once.
+constexpr size_t kMostSpareStrands = 64;
+
 std::vector<std::shared_ptr<Strand>>& Strands() { return Immortal<std::vector<std::shared_ptr<Strand>>>(); }
+
+// Ended strands of tasks, kept for their next waits: a task that waits in every frame then costs no allocation.
+std::vector<std::shared_ptr<Strand>>& SpareStrands() {
+  return Immortal<std::vector<std::shared_ptr<Strand>>, Strand>();
+}
 
 }  // namespace
 
@@ -113,14 +122,27 @@ void Routines::Start(Routine routine, const Callback<void(RoutineHandle)>& start
   strand->Step(std::nullopt);
 }
 
-Strand& Routines::Borrow() { return *Strands().emplace_back(std::make_shared<Strand>()); }
+Strand& Routines::Borrow() {
+  auto& spares = SpareStrands();
+  std::shared_ptr<Strand> strand = spares.empty() ? std::make_shared<Strand>() : std::move(spares.back());
+  if (!spares.empty()) spares.pop_back();
+  strand->borrowed = true;
+  return *Strands().emplace_back(std::move(strand));
+}
 
 void Routines::Resume(Turn turn) {
   // By index, and only as far as the list reaches now: routines start routines.
   for (size_t i = 0, count = Strands().size(); i < count; ++i) {
     if (Strand& strand = *Strands()[i]; !strand.ended) strand.Step(turn);
   }
-  std::erase_if(Strands(), [](const auto& strand) { return strand->ended; });
+  std::erase_if(Strands(), [](const std::shared_ptr<Strand>& strand) {
+    if (!strand->ended) return false;
+    if (strand->borrowed && strand.use_count() == 1 && SpareStrands().size() < kMostSpareStrands) {
+      *strand = Strand();
+      SpareStrands().push_back(strand);
+    }
+    return true;
+  });
 }
 
 void Routines::StopAll() {

@@ -49,6 +49,7 @@ bool GlyphAtlas::MakeRoom() {
   if (allInUse && m_Side == kLargestSide) return false;
   if (allInUse || m_Side < kUsualSide) m_Side *= 2;
   Clear();
+  ++m_Clearings;
   m_OnCleared.RaiseGuarded();
   return true;
 }

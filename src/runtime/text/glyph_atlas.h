@@ -35,6 +35,8 @@ class GlyphAtlas {
   bool MakeRoom();
   // Raised by MakeRoom: every quad made so far is now wrong.
   Event<>& OnCleared() { return m_OnCleared; }
+  // How many times it has been cleared: quads made since the last clearing are good.
+  uint64_t Clearings() const { return m_Clearings; }
 
  private:
   // A row of glyphs of about one height, filled from the left.
@@ -52,6 +54,7 @@ class GlyphAtlas {
   std::map<std::pair<uint32_t, GlyphLook>, Entry> m_Entries;
   std::vector<Shelf> m_Shelves;
   Event<> m_OnCleared;
+  uint64_t m_Clearings = 0;
   int m_Side = 1024;
   int64_t m_FrameOfClearing = -1;
 };

@@ -141,18 +141,35 @@ void GlyphQuads::Clear() {
 void GlyphQuads::AppendTo(Geometry& geometry, size_t glyphVertices) const {
   const size_t shown = std::min(glyphVertices, glyphs.size());
   const size_t firstOutline = geometry.vertices.size();
+  // Whole layers at a time: a long text is thousands of vertices.
   for (const std::vector<Vertex>* layer : {&outlines, &glyphs, &underlines}) {
     const size_t count =
         layer == &underlines ? (shown < glyphs.size() ? 0 : layer->size()) : std::min(shown, layer->size());
-    for (size_t vertex = 0; vertex < count; vertex += 4) {
-      const Vertex* quad = layer->data() + vertex;
-      geometry.AddQuad(quad[0], quad[1], quad[2], quad[3]);
+    const auto first = static_cast<uint32_t>(geometry.vertices.size());
+    geometry.vertices.insert(geometry.vertices.end(), layer->begin(), layer->begin() + static_cast<ptrdiff_t>(count));
+    for (uint32_t quad = first; quad < first + count; quad += 4) {
+      for (const uint32_t corner : kQuadIndices) geometry.indices.push_back(quad + corner);
     }
   }
   for (size_t index = 0; index < std::min(outlines.size(), shown); ++index) {
     uint8_t& alpha = geometry.vertices[firstOutline + index].color.a;
     alpha = alpha * glyphs[index].color.a / 255;
   }
+}
+
+void GlyphQuads::AppendConcealed(Geometry& geometry, size_t glyphVertices) const {
+  const size_t first = geometry.vertices.size();
+  AppendTo(geometry);
+  const size_t shown = std::min(glyphVertices, glyphs.size());
+  if (shown == glyphs.size()) return;
+  const auto conceal = [&](size_t from, size_t end) {
+    for (size_t vertex = from; vertex < end; ++vertex) geometry.vertices[first + vertex].color.a = 0;
+  };
+  const size_t glyphsStart = outlines.size();
+  const size_t underlinesStart = glyphsStart + glyphs.size();
+  conceal(std::min(shown, outlines.size()), glyphsStart);
+  conceal(glyphsStart + shown, underlinesStart);
+  conceal(underlinesStart, underlinesStart + underlines.size());
 }
 
 }  // namespace Runtime

@@ -15,6 +15,8 @@ struct TextPaint {
   float outlineWidth = 0;   // in font sizes
   float pixelsPerUnit = 1;  // on the screen
   Vector2 originOnScreen;   // in pixels: glyphs are moved onto whole ones
+
+  bool operator==(const TextPaint&) const = default;
 };
 
 // A laid-out text as quads of the glyph atlas, in the layout's units. Each quad is four vertices: top left, top right,
@@ -29,6 +31,8 @@ struct GlyphQuads {
   // Outlines below glyphs below underlines. An outline fades with the glyph that it surrounds. Glyphs from
   // `glyphVertices` on are left out, with their outlines and all underlines.
   void AppendTo(Geometry& geometry, size_t glyphVertices = SIZE_MAX) const;
+  // As AppendTo, with what it would leave out there but transparent: showing more then changes only colours.
+  void AppendConcealed(Geometry& geometry, size_t glyphVertices) const;
 
   std::vector<Vertex> glyphs;
   std::vector<Vertex> outlines;  // one for each glyph, or none

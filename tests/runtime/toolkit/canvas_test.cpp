@@ -117,6 +117,9 @@ TEST_F(CanvasTest, TheScalerFitsTheReferenceToTheScreen) {
   Screen::SetResolution(200, 400);
   EXPECT_EQ(Look({{98, 98}, {102, 102}}), "R.");
   EXPECT_EQ(box->ScreenRect(), Rect(0, 0, 100, 100));
+  // Moved away by hand, it is fitted back in the next frame.
+  canvas->GetTransform()->SetPosition({150, 150, 0});
+  EXPECT_EQ(Look({{98, 98}, {102, 102}}), "R.");
 }
 
 TEST_F(CanvasTest, ACameraCanvasFillsItsCamerasViewAndAWorldCanvasStaysPut) {

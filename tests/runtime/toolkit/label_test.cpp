@@ -89,6 +89,41 @@ TEST_F(LabelTest, TextMeshOutlinesRecoloursAndFindsLinks) {
       ElementsAre(Value(2), Value(true)));
 }
 
+TEST_F(LabelTest, RevealingCharactersRecoloursTheMeshInPlace) {
+  int layouts = 0;
+  TextMesh::OnTextChanged().Add([&](Handle<TextMesh>) { ++layouts; });
+  const auto text = Show<TextMesh>(R"({"type": "TextMesh", "m_Text": "<u>HH</u>", "m_FontSize": 60,
+      "m_Color": "#FF0000", "m_OutlineWidth": 0.3, "m_OutlineColor": "#0000FF"})");
+  const int red = Count(Color::Red());
+  const int blue = Count(Color::Blue());
+  const size_t vertices = text->GetMesh().vertices.size();
+  const uint64_t builds = Graphic::MeshBuildCount();
+  const auto shown = [&](int characters) {
+    text->SetRevealedCharacters(characters);
+    app.Step();
+    return std::pair(Count(Color::Red()), Count(Color::Blue()));
+  };
+
+  EXPECT_EQ(shown(0), std::pair(0, 0));
+  const auto [oneRed, oneBlue] = shown(1);
+  // Without the other letter's half of the underline, nor the underline's.
+  EXPECT_GT(oneRed, red / 4);
+  EXPECT_LT(oneRed, red / 2);
+  EXPECT_NEAR(oneBlue, blue / 2, blue / 8);
+  EXPECT_EQ(shown(2), std::pair(red, blue));
+  EXPECT_EQ(shown(1), std::pair(oneRed, oneBlue));
+  EXPECT_EQ(shown(-1), std::pair(red, blue));
+  EXPECT_EQ(text->GetMesh().vertices.size(), vertices);
+  EXPECT_EQ(Graphic::MeshBuildCount(), builds);
+  EXPECT_EQ(layouts, 1);
+
+  // A new text is laid out, and the count holds for it.
+  text->SetRevealedCharacters(1);
+  text->SetText("<u>HHHH</u>");
+  EXPECT_NEAR(shown(1).first, oneRed, oneRed / 10);
+  EXPECT_EQ(layouts, 2);
+}
+
 TEST_F(LabelTest, ADamagedFontFailsItsLoadByName) {
   EXPECT_THAT([] { BuiltinResources::Load<Font>("broken.ttf"); },
               testing::ThrowsMessage<Error>(testing::HasSubstr("broken.ttf")));

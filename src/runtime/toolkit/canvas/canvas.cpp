@@ -29,10 +29,11 @@ Canvas::~Canvas() = default;
 void Canvas::ForceUpdateCanvases() {
   // By index: fitting runs hooks, which may enable and disable canvases.
   const auto& canvases = EnabledCanvases();
-  for (size_t i = 0; i < canvases.size(); ++i) canvases[i]->Fit();
+  for (size_t i = 0; i < canvases.size(); ++i) canvases[i]->FitIfChanged();
   Layout::RebuildDirty();
   Graphic::RefreshMeshes();
   for (const auto& canvas : canvases) canvas->RefreshMesh();
+  Graphic::ForgetRecolored();
 }
 
 Handle<Canvas> Canvas::At(const Transform* place) {
@@ -93,10 +94,21 @@ void Canvas::SetExtraChannels(int channels) {
 
 bool Canvas::IsOverlay() const { return m_Mode == CanvasMode::Overlay || (m_Mode == CanvasMode::Camera && !m_Camera); }
 
+Canvas::Seen Canvas::Now() { return {Transform::SceneVersion(), Screen::Size()}; }
+
 void Canvas::Fit() {
-  if (m_Mode == CanvasMode::World || !IsActiveAndEnabled() || !IsRootCanvas()) return;
+  m_Fitted.reset();
+  FitIfChanged();
+}
+
+// A camera's view may change without a change to the scene, so a canvas that fills one fits in every frame.
+void Canvas::FitIfChanged() {
+  if (m_Mode == CanvasMode::World || !IsActiveAndEnabled() || (m_Fitted && *m_Fitted == Now())) return;
+  m_Fitted.reset();
+  if (!IsRootCanvas()) return;
   if (IsOverlay()) {
     FitToScreen();
+    m_Fitted = Now();
   } else {
     FitToCamera(*m_Camera);
   }
@@ -149,11 +161,18 @@ void Canvas::RefreshGraphics() {
 }
 
 void Canvas::RefreshMesh() {
+  if (m_Batched == Transform::SceneVersion()) {
+    for (const auto& [graphic, first, end] : Graphic::Recolored()) {
+      if (graphic) m_Mesh->Recolor(*graphic, first, end);
+    }
+    return;
+  }
   if (IsSortedByItself()) {
     m_Mesh->Refresh(*this);
   } else {
     m_Mesh->Clear();
   }
+  m_Batched = Transform::SceneVersion();
 }
 
 void Canvas::Submit(DrawQueue& queue) {

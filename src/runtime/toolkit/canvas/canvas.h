@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/render/drawable.h"
@@ -79,7 +80,18 @@ class Canvas final : public Widget, private Drawable {
  private:
   REFLECTED(Canvas);
 
+  // What a fit and a batching depended on. An overlay's fit depends on the screen and the scene alone, and the batches
+  // on the scene alone: while neither has changed since, doing either again would change nothing.
+  struct Seen {
+    uint64_t sceneVersion = 0;
+    Vector2 screen;
+
+    bool operator==(const Seen&) const = default;
+  };
+  static Seen Now();
+
   bool IsOverlay() const;
+  void FitIfChanged();
   void FitToScreen();
   void FitToCamera(const Camera& camera);
   void ScaleFor(Vector2 pixels);
@@ -99,6 +111,8 @@ class Canvas final : public Widget, private Drawable {
   int m_ExtraChannels = 0;
 
   uint64_t m_EnableSerial = 0;
+  std::optional<Seen> m_Fitted;
+  std::optional<uint64_t> m_Batched;
   std::unique_ptr<CanvasMesh> m_Mesh;
 };
 

@@ -42,8 +42,23 @@ void CanvasMesh::Refresh(const Canvas& canvas) {
 
   m_Buffer.Edit().Clear();
   m_Batcher.Clear();
+  m_Placed.clear();
   AddObject(place, CanvasNode(*place.GetGameObject()), {.alpha = stamp.alpha, .channels = stamp.channels});
   m_Batcher.Finish(m_Buffer.Edit().indices, m_Batches);
+}
+
+void CanvasMesh::Recolor(const Graphic& graphic, uint32_t first, uint32_t end) {
+  const std::span<const Vertex> mesh = graphic.GetMesh().vertices;
+  if (first >= end || end > mesh.size()) return;
+  for (const Placed& placed : m_Placed) {
+    if (placed.graphic != graphic.Id() || placed.count != mesh.size()) continue;
+    const std::span<Vertex> vertices = std::span(m_Buffer.Edit().vertices).subspan(placed.first, placed.count);
+    const bool tinted = placed.tint != Color::White();
+    for (size_t vertex = first; vertex < end; ++vertex) {
+      vertices[vertex].color = mesh[vertex].color;
+      if (tinted) vertices[vertex].color = Color(mesh[vertex].color) * placed.tint;
+    }
+  }
 }
 
 void CanvasMesh::Clear() {
@@ -115,6 +130,7 @@ void CanvasMesh::AddGraphic(const Graphic& graphic, const Inherited& inherited, 
     vertices.resize(first);
   } else {
     m_Batcher.Add(state, shown, mesh.indices, static_cast<uint32_t>(first));
+    m_Placed.push_back({graphic.Id(), static_cast<uint32_t>(first), static_cast<uint32_t>(mesh.vertices.size()), tint});
   }
 }
 

@@ -13,6 +13,8 @@ struct CanvasNode;
 class CanvasMesh {
  public:
   void Refresh(const Canvas& canvas);
+  // Takes the colours of some vertices of a graphic's mesh, changed without a change of shape, into those made of them.
+  void Recolor(const Graphic& graphic, uint32_t first, uint32_t end);
   void Clear();
 
   GeometryBuffer& Buffer() { return m_Buffer; }
@@ -40,10 +42,19 @@ class CanvasMesh {
   void AddChildren(const Transform& place, const CanvasNode& node, Inherited inherited);
   void AddGraphic(const Graphic& graphic, const Inherited& inherited, Stencil stencil);
 
+  // Where the vertices of a graphic went, and how they were tinted.
+  struct Placed {
+    ObjectId graphic;
+    uint32_t first;
+    uint32_t count;
+    Color tint;
+  };
+
   std::optional<Stamp> m_Stamp;
   Batcher m_Batcher;
   GeometryBuffer m_Buffer;
   std::vector<Batch> m_Batches;
+  std::vector<Placed> m_Placed;
 };
 
 }  // namespace Runtime

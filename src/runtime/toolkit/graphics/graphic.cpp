@@ -18,6 +18,8 @@ constexpr int kMaxRounds = 4;
 
 std::vector<Handle<Graphic>>& DirtyGraphics() { return Immortal<std::vector<Handle<Graphic>>>(); }
 
+std::vector<Graphic::Recoloring>& Recolorings() { return Immortal<std::vector<Graphic::Recoloring>>(); }
+
 }  // namespace
 
 Handle<Material> Graphic::GetMaterial() const { return m_Material ? m_Material : Material::DefaultUi(); }
@@ -65,7 +67,13 @@ Routine Graphic::Fade(float seconds, bool ignoreTimeScale) {
 }
 
 void Graphic::SetVerticesDirty() {
-  if (IsActiveAndEnabled() && !std::exchange(m_VerticesDirty, true)) DirtyGraphics().emplace_back(this);
+  if (IsActiveAndEnabled() && std::exchange(m_Dirt, Dirt::Vertices) == Dirt::None) DirtyGraphics().emplace_back(this);
+}
+
+void Graphic::SetColorsDirty() {
+  if (!IsActiveAndEnabled() || m_Dirt != Dirt::None) return;
+  m_Dirt = Dirt::Colors;
+  DirtyGraphics().emplace_back(this);
 }
 
 void Graphic::SetMaterialDirty() { Redraw(); }
@@ -86,20 +94,44 @@ uint64_t s_MeshBuilds = 0;
 
 uint64_t Graphic::MeshBuildCount() { return s_MeshBuilds; }
 
+std::span<const Graphic::Recoloring> Graphic::Recolored() { return Recolorings(); }
+
+void Graphic::ForgetRecolored() { Recolorings().clear(); }
+
+bool Graphic::CanRecolorInPlace(size_t first, size_t end) const {
+  return m_Dirt == Dirt::None && !m_Reshaped && IsActiveAndEnabled() && first <= end && end <= m_Mesh.vertices.size();
+}
+
+void Graphic::NoteRecolored(size_t first, size_t end) {
+  if (first < end) Recolorings().push_back({this, static_cast<uint32_t>(first), static_cast<uint32_t>(end)});
+}
+
 void Graphic::RefreshMesh() {
-  if (!std::exchange(m_VerticesDirty, false)) return;
+  const Dirt dirt = std::exchange(m_Dirt, Dirt::None);
+  if (dirt == Dirt::None) return;
   ++s_MeshBuilds;
-  Redraw();
+  const size_t vertices = m_Mesh.vertices.size();
+  const size_t indices = m_Mesh.indices.size();
   m_Mesh.Clear();
   const bool built = Guarded([this] {
+    m_Reshaped = false;
     OnPopulateMesh(m_Mesh);
-    ForEachEnabled<MeshEffect>(*GetGameObject(), [this](MeshEffect& effect) { effect.ModifyMesh(m_Mesh); });
+    ForEachEnabled<MeshEffect>(*GetGameObject(), [this](MeshEffect& effect) {
+      effect.ModifyMesh(m_Mesh);
+      m_Reshaped = true;
+    });
     // Batched with others, such a mesh would draw their vertices.
     if (m_Mesh.indices.size() % 3 != 0 || !AreIndicesSound(m_Mesh.indices, m_Mesh.vertices.size())) {
       throw Error("The mesh of '{}' has a triangle without three vertices.", Name());
     }
   });
   if (!built) m_Mesh.Clear();
+  // The canvas can recolour in place only what has kept its shape.
+  if (dirt == Dirt::Colors && built && m_Mesh.vertices.size() == vertices && m_Mesh.indices.size() == indices) {
+    NoteRecolored(0, vertices);
+  } else {
+    Redraw();
+  }
 }
 
 // The two lists trade places in each round and keep their room, so that graphics rebuilt in every frame, such as

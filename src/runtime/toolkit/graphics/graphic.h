@@ -48,6 +48,9 @@ class Graphic : public Widget {
   virtual void SetNativeSize() {}
 
   void SetVerticesDirty();
+  // For a change that keeps the mesh's vertices and triangles and alters only their colours: its canvas then recolours
+  // them in place rather than batching anew.
+  void SetColorsDirty();
   void SetMaterialDirty();
   void SetLayoutDirty();
   void SetAllDirty();
@@ -59,6 +62,14 @@ class Graphic : public Widget {
   static void RefreshMeshes();
   // How many meshes any graphic has built since the process started.
   static uint64_t MeshBuildCount();
+  // For the canvases: the vertices of graphics whose colours alone have changed since the canvases last forgot them.
+  struct Recoloring {
+    Handle<Graphic> graphic;
+    uint32_t first;
+    uint32_t end;
+  };
+  static std::span<const Recoloring> Recolored();
+  static void ForgetRecolored();
 
  protected:
   Graphic() = default;
@@ -73,6 +84,17 @@ class Graphic : public Widget {
   // Keeps the least anchor, and moves the other onto it.
   void ResizeTo(Vector2 size);
 
+  // For a change of some vertices' colours alone, which `recolor` makes to the built mesh's vertices from `first` to
+  // `end`, and the canvas then takes in place. False, with nothing done, when the mesh is to be rebuilt anyway or has
+  // been reshaped by mesh effects: then mark it dirty instead.
+  template <class Recolor>
+  bool RecolorInPlace(size_t first, size_t end, Recolor recolor) {
+    if (!CanRecolorInPlace(first, end)) return false;
+    recolor(std::span(m_Mesh.vertices).subspan(first, end - first));
+    NoteRecolored(first, end);
+    return true;
+  }
+
   // A subclass that overrides one of these calls it.
   void OnEnable() override;
   void OnDisable() override;
@@ -85,6 +107,8 @@ class Graphic : public Widget {
 
   Routine Fade(float seconds, bool ignoreTimeScale);
   void ShowTint(Color tint);
+  bool CanRecolorInPlace(size_t first, size_t end) const;
+  void NoteRecolored(size_t first, size_t end);
 
   Color m_Color = Color::White();
   Handle<Material> m_Material;
@@ -94,8 +118,11 @@ class Graphic : public Widget {
   Color m_Tint = Color::White();
   Color m_FinalTint = Color::White();
   RoutineHandle m_Fade;
+  enum class Dirt : uint8_t { None, Colors, Vertices };
+
   Geometry m_Mesh;
-  bool m_VerticesDirty = false;
+  Dirt m_Dirt = Dirt::None;
+  bool m_Reshaped = false;  // by mesh effects, at the last build
 };
 
 }  // namespace Runtime

@@ -4,6 +4,7 @@
 #include "runtime/core/scoped.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/render/camera.h"
+#include "runtime/text/glyph_atlas.h"
 
 namespace Runtime {
 namespace {
@@ -29,12 +30,15 @@ float TextMesh::FontSize() const {
   return m_AutoSize && !layout.lines.empty() ? layout.fontSize : m_FontSize;
 }
 
-void TextMesh::ForceMeshUpdate() {
-  const TextSettings settings = GenerationSettings();
-  if (!Generator().Arrange(GetText(), settings)) return;
+void TextMesh::ForceMeshUpdate() { Arrange(GenerationSettings()); }
+
+bool TextMesh::Arrange(const TextSettings& settings) {
+  if (!Generator().Arrange(GetText(), settings)) return false;
   Generator().Paint(settings.paint);
+  m_Painted = {settings.paint, GlyphAtlas::Shared().Clearings()};
   m_VertexColors.clear();
   OnTextChanged().RaiseGuarded(this);
+  return true;
 }
 
 int TextMesh::CharacterCount() const { return static_cast<int>(Generator().Layout().characters.size()); }
@@ -56,7 +60,7 @@ Color32 TextMesh::VertexColor(int vertex) const {
 }
 
 void TextMesh::SetVertexColor(int vertex, Color32 color) {
-  if (VertexColor(vertex) != color) SetVerticesDirty();
+  if (VertexColor(vertex) != color) SetColorsDirty();
   m_VertexColors[vertex] = color;
 }
 
@@ -91,19 +95,24 @@ void TextMesh::Configure(TextSettings& settings) const {
   settings.paint.outlineWidth = m_OutlineWidth * kWidestOutline;
 }
 
+// Painting is most of the cost of a mesh: quads that are still good are kept, and recoloured.
 void TextMesh::OnPopulateMesh(Geometry& mesh) {
-  ForceMeshUpdate();
-  Generator().Paint(GenerationSettings().paint);
+  const TextSettings settings = GenerationSettings();
+  Arrange(settings);
+  if (m_Painted != Painted{settings.paint, GlyphAtlas::Shared().Clearings()}) {
+    Generator().Paint(settings.paint);
+    m_Painted = {settings.paint, GlyphAtlas::Shared().Clearings()};
+  }
   GlyphQuads& quads = Generator().Quads();
   for (const auto& [vertex, color] : m_VertexColors) {
     if (vertex < std::ssize(quads.glyphs)) quads.glyphs[vertex].color = color;
   }
-  quads.AppendTo(mesh, RevealedVertices(quads));
+  quads.AppendConcealed(mesh, RevealedVertices(quads, m_RevealedCharacters));
 }
 
-size_t TextMesh::RevealedVertices(const GlyphQuads& quads) const {
-  if (m_RevealedCharacters < 0) return quads.glyphs.size();
-  for (size_t character = m_RevealedCharacters; character < quads.firstVertex.size(); ++character) {
+size_t TextMesh::RevealedVertices(const GlyphQuads& quads, int characters) {
+  if (characters < 0) return quads.glyphs.size();
+  for (size_t character = characters; character < quads.firstVertex.size(); ++character) {
     if (quads.firstVertex[character] >= 0) return quads.firstVertex[character];
   }
   return quads.glyphs.size();
@@ -112,8 +121,47 @@ size_t TextMesh::RevealedVertices(const GlyphQuads& quads) const {
 void TextMesh::SetRevealedCharacters(int count) {
   if (count < 0) count = -1;
   if (count == m_RevealedCharacters) return;
-  m_RevealedCharacters = count;
-  SetVerticesDirty();
+  const int before = std::exchange(m_RevealedCharacters, count);
+  if (!RevealInPlace(before)) SetColorsDirty();
+}
+
+// The mesh holds the outlines, the glyphs and the underlines, as AppendConcealed lays them out: only the vertices
+// between the two ends of the shown glyphs change, and the underlines when either end is the whole text.
+bool TextMesh::RevealInPlace(int before) {
+  const GlyphQuads& quads = Generator().Quads();
+  const size_t outlines = quads.outlines.size();
+  const size_t glyphs = quads.glyphs.size();
+  const size_t underlines = glyphs + outlines;
+  if (GetMesh().vertices.size() != underlines + quads.underlines.size()) return false;
+  const size_t was = RevealedVertices(quads, before);
+  const size_t now = RevealedVertices(quads, m_RevealedCharacters);
+  const size_t from = std::min(was, now);
+  const size_t to = std::max(was, now);
+  const auto shows = [now](size_t glyph) { return glyph < now; };
+
+  const bool outlined = RecolorInPlace(std::min(from, outlines), std::min(to, outlines), [&](std::span<Vertex> part) {
+    for (size_t glyph = std::min(from, outlines); Vertex & vertex : part) {
+      vertex.color = quads.outlines[glyph].color;
+      vertex.color.a = shows(glyph) ? vertex.color.a * quads.glyphs[glyph].color.a / 255 : 0;
+      ++glyph;
+    }
+  });
+  if (!outlined) return false;
+  RecolorInPlace(outlines + from, outlines + to, [&](std::span<Vertex> part) {
+    for (size_t glyph = from; Vertex & vertex : part) {
+      vertex.color = quads.glyphs[glyph].color;
+      if (!shows(glyph++)) vertex.color.a = 0;
+    }
+  });
+  if ((was == glyphs) != (now == glyphs)) {
+    RecolorInPlace(underlines, GetMesh().vertices.size(), [&](std::span<Vertex> part) {
+      for (size_t line = 0; Vertex & vertex : part) {
+        vertex.color = quads.underlines[line++].color;
+        if (now < glyphs) vertex.color.a = 0;
+      }
+    });
+  }
+  return true;
 }
 
 REFLECT_OPEN_ENUM(TextAlignment, TopLeft, Top, TopRight, TopJustified, Left, Center, Right, Justified, BottomLeft,

@@ -86,8 +86,8 @@ class TextMesh final : public Label {
   int LineCount() const;
   float LineBaseline(int line) const;
 
-  // Only the first `count` characters show, the rest keep their places. Changing it draws anew without a layout.
-  // Negative: all of them.
+  // Only the first `count` characters show, the rest keep their places. Changing it only recolours the mesh: the
+  // hidden characters are there, transparent. Negative: all of them.
   int RevealedCharacters() const { return m_RevealedCharacters; }
   void SetRevealedCharacters(int count);
 
@@ -104,7 +104,17 @@ class TextMesh final : public Label {
   void OnPopulateMesh(Geometry& mesh) override;
 
  private:
-  size_t RevealedVertices(const GlyphQuads& quads) const;
+  static size_t RevealedVertices(const GlyphQuads& quads, int characters);
+  bool RevealInPlace(int before);
+  bool Arrange(const TextSettings& settings);
+
+  // What the quads were last painted with, and in which state of the glyph atlas.
+  struct Painted {
+    TextPaint paint;
+    uint64_t atlasClearings = 0;
+
+    bool operator==(const Painted&) const = default;
+  };
 
   REFLECTED(TextMesh);
 
@@ -125,6 +135,7 @@ class TextMesh final : public Label {
   Color m_OutlineColor = Color::Black();
   std::map<int, Color32> m_VertexColors;
   int m_RevealedCharacters = -1;
+  std::optional<Painted> m_Painted;
 };
 
 }  // namespace Runtime
