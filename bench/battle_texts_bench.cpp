@@ -137,9 +137,11 @@ BENCH(FloatingTexts) {
     label->SetText(fmt::format("-{}", 100 + i));
   }
 
-  int shown = 0;
+  // Of one to five digits, so that a text taken from the pool often lays its digits out anew.
+  constexpr int kDamages[] = {120, 8, 3999, 42, 318, 2050, 77, 1024, 6, 555};
+  size_t shown = 0;
   const auto flight = [&] {
-    manager->ShowDamageNum(100 + shown++ % 900, false, 0, 0, 0);
+    manager->ShowDamageNum(kDamages[shown++ % std::size(kDamages)], false, 0, 0, 0);
     ui.Step();
     glFinish();
   };

@@ -98,14 +98,18 @@ Handle<Transform> Transform::GetChild(int index) const {
   return m_Children[index];
 }
 
+// Step by step along the path, which is not split into a list: clips and scripts look paths up every frame.
 Handle<Transform> Transform::Find(std::string_view path) {
   Handle<Transform> node = this;
-  for (const std::string& step : Split(path, '/')) {
-    if (!node || step.empty() || step == ".") continue;
+  while (node && !path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    path.remove_prefix(slash == std::string_view::npos ? path.size() : slash + 1);
+    if (step.empty() || step == ".") continue;
     if (step == "..") {
       node = node->m_Parent;
     } else {
-      const auto child = std::ranges::find(node->m_Children, step, [](const auto& each) { return each->Name(); });
+      const auto child = std::ranges::find_if(node->m_Children, [&](const auto& each) { return each->Name() == step; });
       node = child == node->m_Children.end() ? nullptr : *child;
     }
   }

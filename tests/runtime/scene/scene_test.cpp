@@ -202,6 +202,26 @@ TEST_F(SceneTest, TransformsComposeAndSurviveDegenerateValues) {
   EXPECT_EQ(parent->GetChild(0), GameObject::Find("parent/other")->GetTransform());
 }
 
+TEST_F(SceneTest, APathStepsDownByNameUpByTwoDotsAndSkipsEmptySteps) {
+  const auto root = GameObject::Make("root")->GetTransform();
+  const auto arm = GameObject::Make("arm")->GetTransform();
+  const auto hand = GameObject::Make("hand")->GetTransform();
+  arm->SetParent(root);
+  hand->SetParent(arm);
+  const std::pair<std::string_view, Handle<Transform>> paths[] = {{"", root},
+                                                                  {"arm", arm},
+                                                                  {"arm/hand", hand},
+                                                                  {"arm//hand/", hand},
+                                                                  {"./arm/./hand", hand},
+                                                                  {"arm/hand/..", arm},
+                                                                  {"arm/../arm/hand", hand},
+                                                                  {"..", nullptr},
+                                                                  {"leg/hand", nullptr},
+                                                                  {"arm/han", nullptr}};
+  for (const auto& [path, found] : paths) EXPECT_EQ(root->Find(path), found) << path;
+  EXPECT_EQ(hand->Find("../../arm"), arm);
+}
+
 TEST_F(SceneTest, RectanglesFollowTheirParentAtOnce) {
   const auto parent = GameObject::MakeRect("parent")->GetRectTransform();
   const auto child = MakeProbe("child", parent)->GetRectTransform();

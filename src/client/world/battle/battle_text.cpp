@@ -1,5 +1,6 @@
 #include "client/world/battle/battle_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -24,6 +25,8 @@ using Type = GameEnums::BattleTextType;
 namespace {
 
 constexpr char kPaused[] = "BattlePaused";
+// The ten digits, both signs and a few more.
+constexpr size_t kCachedSprites = 16;
 constexpr char kResumed[] = "BattleResumed";
 // Of the jitter around the unit, in canvas units.
 constexpr float kJitterX = 50;
@@ -168,6 +171,7 @@ void BattleText::Resume() {
 void BattleArtNumber::OnInit() {
   if (m_SpritePrefix.empty()) m_SpritePrefix = PrefixOf(m_Type);
   m_SpriteCache.clear();
+  m_SpriteCache.reserve(kCachedSprites);
 }
 
 void BattleArtNumber::OnShow(const std::string& value) {
@@ -192,10 +196,11 @@ void BattleArtNumber::OnShow(const std::string& value) {
 }
 
 Handle<Sprite> BattleArtNumber::SpriteNamed(const std::string& name) {
-  if (const auto cached = m_SpriteCache.find(name); cached != m_SpriteCache.end()) return cached->second;
+  const auto cached = std::ranges::find(m_SpriteCache, name, &std::pair<std::string, Handle<Sprite>>::first);
+  if (cached != m_SpriteCache.end()) return cached->second;
   Handle<Sprite> sprite;
   if (!m_Atlas.empty() && GameMain::Atlas) sprite = GameMain::Atlas->GetSprite(m_Atlas, name);
-  m_SpriteCache.emplace(name, sprite);
+  m_SpriteCache.emplace_back(name, sprite);
   return sprite;
 }
 

@@ -120,7 +120,9 @@ class BattleArtNumber final : public BattleText {
   std::string m_Atlas = "Assets/Main/SpriteAtlas/Battle.png";
   std::string m_SpritePrefix;
   std::vector<ArtImage> m_Images;
-  std::map<std::string, Runtime::Handle<Runtime::Sprite>, std::less<>> m_SpriteCache;
+  // By name, a missing sprite as null. A short list that keeps room for every character of a number, so that a text
+  // that has shown them all allocates nothing.
+  std::vector<std::pair<std::string, Runtime::Handle<Runtime::Sprite>>> m_SpriteCache;
 };
 
 // A status word. It shows the text that it is given, as a plain battle text does.

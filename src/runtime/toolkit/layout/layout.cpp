@@ -66,14 +66,17 @@ void Rebuild(Handle<Transform> place, bool thorough) {
   for (const int axis : {0, 1}) Arrange(place, axis, thorough);
 }
 
-std::vector<std::pair<int, Handle<RectTransform>>> TakeOutermostFirst() {
-  std::vector<std::pair<int, Handle<RectTransform>>> roots;
-  for (const auto& root : std::exchange(DirtyRoots(), {})) {
+using Roots = std::vector<std::pair<int, Handle<RectTransform>>>;
+
+// Into `roots`, which keeps its room, as the dirty list keeps its own: a frame that lays out allocates nothing.
+void TakeOutermostFirst(Roots& roots) {
+  roots.clear();
+  for (const auto& root : DirtyRoots()) {
     if (root) roots.emplace_back(DepthOf(*root), root);
   }
+  DirtyRoots().clear();
   std::ranges::sort(roots);
   roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
-  return roots;
 }
 
 template <int Axis, float LayoutSize::* Number>
@@ -111,9 +114,15 @@ void RebuildNow(RectTransform& rect) {
   }
 }
 
+// A controller that lays out again from inside a rebuild gets a list of its own.
 void RebuildDirty() {
+  static bool s_Rebuilding = false;
+  Roots own;
+  Roots& roots = s_Rebuilding ? own : Immortal<Roots>();
+  const ScopedValue rebuilding(s_Rebuilding, true);
   for (int round = 0; round < kMaxRounds && !DirtyRoots().empty(); ++round) {
-    for (const auto& [depth, root] : TakeOutermostFirst()) {
+    TakeOutermostFirst(roots);
+    for (const auto& [depth, root] : roots) {
       if (root && root->GetGameObject()->IsActiveInHierarchy()) Rebuild(root, false);
     }
   }
