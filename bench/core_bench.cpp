@@ -1,8 +1,6 @@
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cstring>
-
 #include "bench/bench.h"
 #include "runtime/assets/asset_kind.h"
 #include "runtime/lua/environment.h"
@@ -34,8 +32,18 @@ REFLECT(Marker, type) {
   type.Method("Move", &Marker::Move);
 }
 
-// The same two members as one would bind them by hand.
-Marker& CheckMarker(lua_State* lua) { return **static_cast<Marker**>(luaL_checkudata(lua, 1, "Marker")); }
+// The same two members as a skilled hand binds them: each function compares the userdata's metatable with the one in
+// its first upvalue, and __index and __newindex find a member by one raw look-up of its interned name in the second.
+constexpr int kMarkerMetatable = lua_upvalueindex(1);
+constexpr int kMarkerMembers = lua_upvalueindex(2);
+constexpr lua_Integer kSpeedByHand = 1;
+
+Marker& CheckMarker(lua_State* lua) {
+  const bool isMarker = lua_getmetatable(lua, 1) && lua_rawequal(lua, -1, kMarkerMetatable);
+  if (!isMarker) luaL_typeerror(lua, 1, "Marker");
+  lua_pop(lua, 1);
+  return **static_cast<Marker**>(lua_touserdata(lua, 1));
+}
 
 float CheckFloat(lua_State* lua, int index) { return static_cast<float>(luaL_checknumber(lua, index)); }
 
@@ -44,25 +52,56 @@ int MoveByHand(lua_State* lua) {
   return 0;
 }
 
+// Leaves the member that key 2 names on top.
+int FindByHand(lua_State* lua) {
+  lua_pushvalue(lua, 2);
+  return lua_rawget(lua, kMarkerMembers);
+}
+
 int IndexByHand(lua_State* lua) {
   const Marker& marker = CheckMarker(lua);
-  const char* key = luaL_checkstring(lua, 2);
-  if (std::strcmp(key, "Move") == 0) return lua_pushcfunction(lua, MoveByHand), 1;
-  if (std::strcmp(key, "Speed") == 0) return lua_pushnumber(lua, marker.speed), 1;
+  switch (FindByHand(lua)) {
+    case LUA_TFUNCTION:
+      return 1;
+    case LUA_TNUMBER:
+      if (lua_tointeger(lua, -1) == kSpeedByHand) return lua_pushnumber(lua, marker.speed), 1;
+  }
   return 0;
 }
 
 int AssignByHand(lua_State* lua) {
   Marker& marker = CheckMarker(lua);
-  if (std::strcmp(luaL_checkstring(lua, 2), "Speed") == 0) marker.speed = CheckFloat(lua, 3);
+  if (FindByHand(lua) != LUA_TNUMBER || lua_tointeger(lua, -1) != kSpeedByHand) {
+    return luaL_error(lua, "Marker has no field '%s'", lua_tostring(lua, 2));
+  }
+  marker.speed = CheckFloat(lua, 3);
   return 0;
+}
+
+// Each function gets the metatable, and the members, as upvalues.
+void PushFunctionByHand(lua_State* lua, lua_CFunction function, int metatable, int members) {
+  lua_pushvalue(lua, metatable);
+  lua_pushvalue(lua, members);
+  lua_pushcclosure(lua, function, 2);
 }
 
 Lua::Reference BindByHand(lua_State* lua, Marker& marker) {
   *static_cast<Marker**>(lua_newuserdatauv(lua, sizeof(void*), 0)) = &marker;
-  luaL_newmetatable(lua, "Marker");
-  const luaL_Reg metamethods[] = {{"__index", IndexByHand}, {"__newindex", AssignByHand}, {}};
-  luaL_setfuncs(lua, metamethods, 0);
+  lua_newtable(lua);
+  const int metatable = lua_gettop(lua);
+  lua_newtable(lua);
+  const int members = lua_gettop(lua);
+  PushFunctionByHand(lua, MoveByHand, metatable, members);
+  lua_setfield(lua, members, "Move");
+  lua_pushinteger(lua, kSpeedByHand);
+  lua_setfield(lua, members, "Speed");
+  PushFunctionByHand(lua, IndexByHand, metatable, members);
+  lua_setfield(lua, metatable, "__index");
+  PushFunctionByHand(lua, AssignByHand, metatable, members);
+  lua_setfield(lua, metatable, "__newindex");
+  lua_pushliteral(lua, "Marker");
+  lua_setfield(lua, metatable, "__metatable");
+  lua_settop(lua, metatable);
   lua_setmetatable(lua, -2);
   const Lua::Reference reference(lua, -1);
   lua_pop(lua, 1);
@@ -78,7 +117,7 @@ BENCH(LuaBinding) {
                                         std::pair{"a field read and write", "marker.Speed = marker.Speed + 1"}}) {
     const auto loop = lua->Load(fmt::format("local marker = ... for i = 1, 100000 do {} end", statement));
     const Work ours = [&] { loop.Call(marker); };
-    Compare(fmt::format("{} / a hand-written binding", what), 0.8, ours, [&] { loop.Call(byHand); });
+    Compare(fmt::format("{} / a strong hand-written binding", what), 0.9, ours, [&] { loop.Call(byHand); });
 
     lua_gc(lua->State(), LUA_GCSTOP);
     ours();

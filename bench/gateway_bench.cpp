@@ -1,3 +1,4 @@
+#include <lua.hpp>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -90,6 +91,44 @@ class ConnectedClient {
   std::optional<Application> m_Application;
 };
 
+// The same work written by hand on the Lua C API: each envelope is parsed, its action split, and the handler called
+// with its five arguments; when it answers, the server's time is taken.
+class BareLoop {
+ public:
+  explicit BareLoop(const Lua::Function& handler) : m_Lua(handler.GetEnvironment()->State()) {
+    handler.Push(m_Lua);
+    m_Handler = luaL_ref(m_Lua, LUA_REGISTRYINDEX);
+  }
+
+  void Deliver(const std::vector<Bytes>& frames) {
+    const int top = lua_gettop(m_Lua);
+    for (const Bytes& frame : frames) {
+      if (!m_Reply.ParseFromArray(frame.data() + 4, static_cast<int>(frame.size()) - 4)) throw Error("Malformed.");
+      if (m_Reply.code() != 0 && m_Reply.code() != 200) continue;
+      std::string_view action = m_Reply.action();
+      if (action.starts_with('/')) action.remove_prefix(1);
+      const size_t slash = std::min(action.find('/'), action.size());
+      const std::string_view actionId = action.substr(std::min(slash + 1, action.size()));
+      lua_rawgeti(m_Lua, LUA_REGISTRYINDEX, m_Handler);
+      lua_pushinteger(m_Lua, m_Reply.msgid());
+      lua_pushlstring(m_Lua, action.data(), slash);
+      lua_pushlstring(m_Lua, actionId.data(), actionId.size());
+      lua_pushlstring(m_Lua, m_Reply.data().data(), m_Reply.data().size());
+      lua_pushlstring(m_Lua, m_Reply.userdata().data(), m_Reply.userdata().size());
+      if (lua_pcall(m_Lua, 5, LUA_MULTRET, 0) != LUA_OK) throw Error("{}", lua_tostring(m_Lua, -1));
+      if (lua_gettop(m_Lua) > top) serverStamp = m_Reply.servertimestamp();
+      lua_settop(m_Lua, top);
+    }
+  }
+
+  int64_t serverStamp = 0;
+
+ private:
+  lua_State* m_Lua;
+  int m_Handler = LUA_NOREF;
+  Com::Pb::Gen::Common::PBResponse m_Reply;
+};
+
 }  // namespace
 
 BENCH(GatewayPushes) {
@@ -99,6 +138,7 @@ BENCH(GatewayPushes) {
     frames.push_back(Backend::Gateway::Frame({.action = "/debug/pushed", .data = fmt::format("{:64}", i)}));
   }
 
+  BareLoop loop(GameMain::Lua->GetMessageHandler());
   double pushed = INFINITY;
   double bare = INFINITY;
   for (int round = 0; round < 5; ++round) {
@@ -112,16 +152,10 @@ BENCH(GatewayPushes) {
     pushed = std::min(pushed, client.frameSeconds);
 
     client.Run("count = 0");
-    const auto handle = GameMain::Lua->GetMessageHandler();
-    bare = std::min(bare, Bench::ThreadSeconds([&] {
-                      for (const Bytes& frame : frames) {
-                        Com::Pb::Gen::Common::PBResponse reply;
-                        reply.ParseFromArray(frame.data() + 4, static_cast<int>(frame.size()) - 4);
-                        handle.Call<Values>(reply.msgid(), "debug", "pushed", reply.data(), reply.userdata());
-                      }
-                    }));
+    bare = std::min(bare, Bench::ThreadSeconds([&] { loop.Deliver(frames); }));
+    if (!client.HasCounted(kPushCount)) throw Error("The bare loop lost pushes.");
   }
-  Bench::Report("100,000 pushes to Lua on the main thread / parsing and calling in a bare loop", pushed / bare, 2.0);
+  Bench::Report("100,000 pushes to Lua, the main thread / a bare loop on the Lua C API", pushed / bare, 2.0);
 }
 
 BENCH(GatewayRoundTrip) {

@@ -37,6 +37,8 @@ class PbState {
     Run("pb.load(...)", kSampleSchema);
   }
 
+  lua_State* State() const { return m_Lua.get(); }
+
   // Runs a chunk with one argument, and answers its result if that is text.
   std::string Run(const std::string& code, std::string_view argument = "") {
     lua_State* lua = m_Lua.get();

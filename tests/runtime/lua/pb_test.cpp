@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "runtime/core/scoped.h"
+#include "tests/runtime/lua/pb_rows_by_hand.h"
 #include "tests/runtime/lua/pb_sample.h"
 
 namespace Testing {
@@ -104,6 +105,23 @@ TEST_F(PbTest, MessagesWithManyFieldsKeepValuesAndDefaultsApart) {
     for i = 1, 70 do fields[i] = ("int32 f%d = %d;"):format(i, i) end
     pb.load('syntax = "proto3"; message Wide {' .. table.concat(fields) .. '}')
     contains(pb.decode("Wide", pb.encode("Wide", {f2 = 2, f69 = 69})), {f2 = 2, f5 = 0, f66 = 0, f69 = 69}, "wide"))");
+}
+
+// The benchmark holds pb.decode to this decoder, so the two must agree.
+TEST_F(PbTest, TheRowsDecoderWrittenByHandMakesTheSameTables) {
+  RowsByHand::Register(lua.State(), "decodeRows");
+  lua.Run(R"(
+    pb.load(...)
+    local rows = {{}, {id = -7, name = "灯", time = -(1 << 40), weight = 0.25, rare = true, tags = {-1, 0, 1 << 20}},
+                  {id = 3, weight = 8.0, tags = {5}}}
+    local bytes = pb.encode("Rows", {rows = rows})
+    for _, input in ipairs {bytes, bytes .. bytes, ""} do
+      local ours, byHand = pb.decode("Rows", input), decodeRows(input)
+      contains(ours, byHand, "pb.decode")
+      contains(byHand, ours, "by hand")
+    end
+    assert(not pcall(decodeRows, bytes:sub(1, -2))))",
+          kRowsSchema);
 }
 
 TEST_F(PbTest, DamagedBytesAreAnError) {
