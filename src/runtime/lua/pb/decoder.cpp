@@ -1,6 +1,8 @@
 #include <lua.hpp>
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 
 #include "runtime/core/error.h"
@@ -41,6 +43,26 @@ class Reader {
     const uint64_t tag = Varint();
     if (tag < 8 || tag > UINT32_MAX) Fail("a field number is out of range");
     return {tag >> 3, static_cast<Wire>(tag & 7)};
+  }
+
+  // How many elements a packed run of this wire type holds.
+  size_t CountPacked(Wire wire) const {
+    if (wire == Wire::Fixed32) return m_Bytes.size() / 4;
+    if (wire == Wire::Fixed64) return m_Bytes.size() / 8;
+    // Every varint ends in a byte below 0x80.
+    return std::ranges::count_if(m_Bytes, [](char byte) { return static_cast<uint8_t>(byte) < 0x80; });
+  }
+
+  // With the first value of a field next: how many values of it follow one another from here, as far as they can be
+  // told apart without reading them. Nothing is thrown; reading them says what is wrong.
+  size_t CountRun(uint32_t number, Wire wire) const {
+    Reader ahead = *this;
+    size_t count = 0;
+    do {
+      if (!ahead.TrySkip(wire)) break;
+      ++count;
+    } while (ahead.TryTakeTag(number, wire));
+    return count;
   }
 
   // Moves past the next tag if it is that one.
@@ -93,6 +115,44 @@ class Reader {
       const auto [number, wire] = Tag();
       Skip(number, wire, depth);
     }
+  }
+
+  bool TryVarint(uint64_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 64 && !m_Bytes.empty(); shift += 7) {
+      const auto byte = static_cast<uint8_t>(m_Bytes.front());
+      m_Bytes.remove_prefix(1);
+      value |= uint64_t{byte & 0x7Fu} << shift;
+      if (byte < 0x80) return true;
+    }
+    return false;
+  }
+
+  bool TryTake(uint64_t count) {
+    if (count > m_Bytes.size()) return false;
+    m_Bytes.remove_prefix(count);
+    return true;
+  }
+
+  bool TrySkip(Wire wire) {
+    uint64_t value = 0;
+    switch (wire) {
+      case Wire::Varint:
+        return TryVarint(value);
+      case Wire::Fixed64:
+        return TryTake(8);
+      case Wire::Fixed32:
+        return TryTake(4);
+      case Wire::Delimited:
+        return TryVarint(value) && TryTake(value);
+      default:
+        return false;
+    }
+  }
+
+  bool TryTakeTag(uint32_t number, Wire wire) {
+    uint64_t tag = 0;
+    return TryVarint(tag) && tag == (uint64_t{number} << 3 | static_cast<uint64_t>(wire));
   }
 
   std::string_view m_Bytes;
@@ -159,7 +219,6 @@ class Decoder {
       PushCollection(field);
       ReadMapEntry(*field.message, reader.Delimited());
     } else if (field.IsList()) {
-      PushCollection(field);
       ReadElements(reader, field, wire);
     } else if (field.message) {
       PushMerged(field, reader.Delimited());
@@ -169,19 +228,27 @@ class Decoder {
     lua_rawset(m_Lua, -3);
   }
 
-  // A packed run, or as many single elements as follow one another.
+  // A packed run, or as many single elements as follow one another. A new list is made as long as they need.
   void ReadElements(Reader& reader, const Field& field, Wire wire) {
-    auto count = static_cast<lua_Integer>(lua_rawlen(m_Lua, -1));
+    const bool isPacked = wire != field.wire;
+    Reader run = isPacked ? Reader(reader.Delimited(), field.fullName) : reader;
+    lua_Integer count = 0;
+    if (PushEarlier(field)) {
+      count = static_cast<lua_Integer>(lua_rawlen(m_Lua, -1));
+    } else {
+      const size_t expected = isPacked ? run.CountPacked(field.wire) : run.CountRun(field.number, wire);
+      lua_createtable(m_Lua, static_cast<int>(std::min<size_t>(expected, INT_MAX)), 0);
+    }
     const auto append = [&](Reader& source) {
       PushValue(source, field);
       lua_rawseti(m_Lua, -2, ++count);
     };
-    if (wire == field.wire) {
+    if (isPacked) {
+      while (!run.AtEnd()) append(run);
+    } else {
       do {
         append(reader);
       } while (reader.TakeTag(field.number, wire));
-    } else {
-      for (Reader run(reader.Delimited(), field.fullName); !run.AtEnd();) append(run);
     }
   }
 
