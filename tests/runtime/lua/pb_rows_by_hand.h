@@ -42,6 +42,17 @@ class RowsByHand {
     if (!read) luaL_error(lua, "the bytes are no Rows");
   }
 
+  // The bytes of a length-delimited field, which must all be there.
+  static std::string_view ReadDelimited(lua_State* lua, Input& input) {
+    uint32_t length = 0;
+    const void* data = nullptr;
+    int available = 0;
+    Check(lua, input.ReadVarint32(&length));
+    if (!input.GetDirectBufferPointer(&data, &available)) available = 0;
+    Check(lua, length <= static_cast<uint32_t>(available));
+    return {static_cast<const char*>(data), length};
+  }
+
   static int DecodeRows(lua_State* lua) {
     size_t size = 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(luaL_checklstring(lua, 1, &size));
@@ -52,9 +63,7 @@ class RowsByHand {
     lua_Integer count = 0;
     for (uint32_t tag; (tag = input.ReadTag()) != 0;) {
       if (tag == Tag(1, Wire::WIRETYPE_LENGTH_DELIMITED)) {
-        uint32_t length = 0;
-        Check(lua, input.ReadVarint32(&length));
-        const Input::Limit limit = input.PushLimit(static_cast<int>(length));
+        const Input::Limit limit = input.PushLimit(static_cast<int>(ReadDelimited(lua, input).size()));
         PushRow(lua, input);
         Check(lua, input.ConsumedEntireMessage());
         input.PopLimit(limit);
@@ -123,27 +132,21 @@ class RowsByHand {
   }
 
   static void PushText(lua_State* lua, Input& input) {
-    uint32_t length = 0;
-    const void* data = nullptr;
-    int available = 0;
-    Check(lua, input.ReadVarint32(&length));
-    Check(lua, input.GetDirectBufferPointer(&data, &available) || length == 0);
-    Check(lua, length <= static_cast<uint32_t>(available) || length == 0);
-    lua_pushlstring(lua, static_cast<const char*>(data), length);
-    input.Skip(static_cast<int>(length));
+    const std::string_view text = ReadDelimited(lua, input);
+    lua_pushlstring(lua, text.data(), text.size());
+    input.Skip(static_cast<int>(text.size()));
   }
 
   // Packed, or one element at a time; a second run adds to the first. A first packed run is counted beforehand, so
   // that its table has its size from the start.
   static void ReadTags(lua_State* lua, Input& input, uint32_t tag, bool earlier) {
     const bool packed = tag == Tag(6, Wire::WIRETYPE_LENGTH_DELIMITED);
-    uint32_t length = 0;
-    if (packed) Check(lua, input.ReadVarint32(&length));
+    const std::string_view run = packed ? ReadDelimited(lua, input) : std::string_view();
     if (earlier) {
       PushKey(lua, kTags);
       lua_rawget(lua, -2);
     } else {
-      lua_createtable(lua, packed ? CountVarints(lua, input, length) : 1, 0);
+      lua_createtable(lua, packed ? CountVarints(run) : 1, 0);
       PushKey(lua, kTags);
       lua_pushvalue(lua, -2);
       lua_rawset(lua, -4);
@@ -156,7 +159,7 @@ class RowsByHand {
       lua_rawseti(lua, -2, ++count);
     };
     if (packed) {
-      const Input::Limit limit = input.PushLimit(static_cast<int>(length));
+      const Input::Limit limit = input.PushLimit(static_cast<int>(run.size()));
       while (input.BytesUntilLimit() > 0) append();
       input.PopLimit(limit);
     } else {
@@ -166,13 +169,8 @@ class RowsByHand {
   }
 
   // Every varint ends in a byte below 0x80.
-  static int CountVarints(lua_State* lua, Input& input, uint32_t length) {
-    const void* data = nullptr;
-    int available = 0;
-    if (length == 0 || !input.GetDirectBufferPointer(&data, &available)) return 0;
-    Check(lua, length <= static_cast<uint32_t>(available));
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    return static_cast<int>(std::count_if(bytes, bytes + length, [](uint8_t byte) { return byte < 0x80; }));
+  static int CountVarints(std::string_view run) {
+    return static_cast<int>(std::ranges::count_if(run, [](char byte) { return static_cast<uint8_t>(byte) < 0x80; }));
   }
 
   static void FillDefaults(lua_State* lua, unsigned seen) {
