@@ -71,7 +71,9 @@ class ConnectedClient {
 
   void Step() {
     std::this_thread::sleep_for(kFrame);
-    frameSeconds += Bench::ThreadSeconds([&] { m_Application->RunFrame(kFrame.count(), false); });
+    frameSeconds += Bench::ThreadSeconds(
+        [&] { frameAllocations += Bench::CountAllocations([&] { m_Application->RunFrame(kFrame.count(), false); }); });
+    ++frames;
   }
   // Answers how many frames it took.
   int StepUntil(const std::function<bool()>& done) {
@@ -85,6 +87,8 @@ class ConnectedClient {
 
   Backend::Server backend{{.record = false}};
   double frameSeconds = 0;
+  size_t frameAllocations = 0;
+  int frames = 0;
 
  private:
   Testing::TempFolder m_Folder;
@@ -141,21 +145,32 @@ BENCH(GatewayPushes) {
   BareLoop loop(GameMain::Lua->GetMessageHandler());
   double pushed = INFINITY;
   double bare = INFINITY;
+  size_t allocations = 0;
   for (int round = 0; round < 5; ++round) {
     client.Run("count = 0");
     client.frameSeconds = 0;
+    client.frameAllocations = 0;
+    client.frames = 0;
     for (int i = 0; i < kPushCount; ++i) {
       client.backend.GetGateway().SendRaw(frames[i]);
       if ((i + 1) % kPushesInAFrame == 0) client.Step();
     }
     client.StepUntil([&] { return client.HasCounted(kPushCount); });
     pushed = std::min(pushed, client.frameSeconds);
+    allocations = client.frameAllocations;
 
     client.Run("count = 0");
     bare = std::min(bare, Bench::ThreadSeconds([&] { loop.Deliver(frames); }));
     if (!client.HasCounted(kPushCount)) throw Error("The bare loop lost pushes.");
   }
+  // What as many frames take without pushes is not theirs.
+  const int frameCount = std::exchange(client.frames, 0);
+  client.frameAllocations = 0;
+  while (client.frames < frameCount) client.Step();
   Bench::Report("100,000 pushes to Lua, the main thread / a bare loop on the Lua C API", pushed / bare, 2.0);
+  Bench::Report(
+      "100,000 pushes to Lua: heap allocations a push on the main thread, outside Lua's own",
+      std::max(0.0, static_cast<double>(allocations) - static_cast<double>(client.frameAllocations)) / kPushCount, 0);
 }
 
 BENCH(GatewayRoundTrip) {

@@ -1,5 +1,7 @@
 #include "framework/network/network_channel.h"
 
+#include <algorithm>
+
 #include "framework/network/tcp_network_channel.h"
 #include "framework/network/websocket_network_channel.h"
 #include "runtime/core/console.h"
@@ -27,6 +29,29 @@ std::shared_ptr<NetworkChannel> NetworkChannel::Create(std::string name, Service
   return channel;
 }
 
+PacketBatch::PacketBatch(const NetworkChannel& channel, const std::vector<std::shared_ptr<Packet>>& packets,
+                         size_t first)
+    : m_Channel(channel),
+      m_Packets(packets),
+      m_Connection(channel.m_Connection),
+      m_Id(packets[first]->Id()),
+      m_Next(first) {}
+
+Packet* PacketBatch::Next() {
+  if (m_Next == m_Packets.size() || m_Channel.m_Connection != m_Connection || m_Packets[m_Next]->Id() != m_Id) {
+    return nullptr;
+  }
+  return m_Packets[m_Next++].get();
+}
+
+void NetworkChannel::RegisterHandler(int packetId, PacketHandler handler) {
+  m_Handlers[packetId] = {.one = std::move(handler)};
+}
+
+void NetworkChannel::RegisterBatchHandler(int packetId, BatchHandler handler) {
+  m_Handlers[packetId] = {.batch = std::move(handler)};
+}
+
 void NetworkChannel::Connect(const std::string&, int) { throw Error("Not supported yet"); }
 
 void NetworkChannel::Connect(const std::string&, Http::Headers) { throw Error("Not supported yet"); }
@@ -36,8 +61,13 @@ void NetworkChannel::PrepareForConnecting() {
   m_Helper->PrepareForConnecting();
 }
 
-void NetworkChannel::OnOpened() {
+void NetworkChannel::ResetTraffic() {
   m_Traffic = {};
+  ++m_Connection;
+}
+
+void NetworkChannel::OnOpened() {
+  ResetTraffic();
   m_Active = true;
   m_Listener.onConnected(*this);
 }
@@ -53,7 +83,7 @@ void NetworkChannel::Close(int code) {
   if (!HasTransport()) return;
   const auto alive = shared_from_this();
   MarkEnded();
-  m_Traffic = {};
+  ResetTraffic();
   DropTransport();
   m_Listener.onClosed(*this, code);
 }
@@ -109,26 +139,53 @@ std::shared_ptr<IPacketHeader> NetworkChannel::ReadHeader(std::string_view bytes
   return nullptr;
 }
 
-void NetworkChannel::ReadPacket(const IPacketHeader& header, std::string_view body) {
+template <class Deserialize>
+void NetworkChannel::Keep(const Deserialize& deserialize) {
   m_Traffic.heartBeatMisses = 0;
   ++m_Traffic.receivedCount;
   std::shared_ptr<Packet> packet;
-  Attempt(NetworkErrorCode::DeserializePacketError, 0, [&] { packet = m_Helper->DeserializePacket(header, body); });
+  Attempt(NetworkErrorCode::DeserializePacketError, 0, [&] { packet = deserialize(); });
   if (packet && m_Active) m_Traffic.received.push_back(std::move(packet));
 }
 
+void NetworkChannel::ReadPacket(const IPacketHeader& header, std::string_view body) {
+  Keep([&] { return m_Helper->DeserializePacket(header, body); });
+}
+
+void NetworkChannel::ReadPacket(const IPacketHeader& header, std::string_view body,
+                                std::unique_ptr<WebSocket::Reading>& reading) {
+  Keep([&] { return m_Helper->DeserializeRead(header, body, reading); });
+}
+
 void NetworkChannel::DispatchReceived() {
-  while (!m_Traffic.received.empty()) {
-    std::shared_ptr<Packet> packet = std::move(m_Traffic.received.front());
-    m_Traffic.received.pop_front();
+  // Taken out whole: a handler may close the channel, which drops what has not been dispatched, or connect anew.
+  std::vector<std::shared_ptr<Packet>> packets = std::exchange(m_Traffic.received, std::move(m_Dispatched));
+  const int connection = m_Connection;
+  for (size_t next = 0; next < packets.size() && m_Connection == connection;) next = Dispatch(packets, next);
+  for (std::shared_ptr<Packet>& packet : packets) ReferencePool::Release(std::move(packet));
+  packets.clear();
+  m_Dispatched = std::move(packets);
+}
+
+size_t NetworkChannel::Dispatch(const std::vector<std::shared_ptr<Packet>>& packets, size_t first) {
+  const std::shared_ptr<Packet>& packet = packets[first];
+  const auto handlers = m_Handlers.find(packet->Id());
+  if (handlers == m_Handlers.end() || !handlers->second.batch) {
     Guarded([&] {
-      const auto handler = m_Handlers.find(packet->Id());
-      if (handler == m_Handlers.end())
+      if (handlers == m_Handlers.end())
         throw Error("The channel '{}' has no handler for packet {}.", m_Name, packet->Id());
-      handler->second(*this, packet);
+      handlers->second.one(*this, packet);
     });
-    ReferencePool::Release(std::move(packet));
+    return first + 1;
   }
+  // A copy: the handler may register another.
+  const BatchHandler handler = handlers->second.batch;
+  PacketBatch batch(*this, packets, first);
+  // After an error the rest of the run goes to the handler again; what it leaves when it returns is dropped.
+  if (!Guarded([&] { handler(*this, batch); })) return std::max(batch.m_Next, first + 1);
+  while (batch.Next()) {
+  }
+  return batch.m_Next;
 }
 
 void NetworkChannel::KeepHeartBeat(float seconds) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "framework/network/network_channel_helper.h"
 #include "runtime/core/callback.h"
@@ -26,12 +27,37 @@ enum class NetworkErrorCode {
   DeserializePacketError,
 };
 
+class NetworkChannel;
+
+// The packets of one id that a channel received one after another in an update, for a handler that takes them
+// together. They come in order; the batch ends early once the channel is closed or connects anew.
+class PacketBatch {
+ public:
+  PacketBatch(const PacketBatch&) = delete;
+
+  // Null at the end. The packet stays valid until the handler returns.
+  Packet* Next();
+
+ private:
+  friend NetworkChannel;
+  PacketBatch(const NetworkChannel& channel, const std::vector<std::shared_ptr<Packet>>& packets, size_t first);
+
+  const NetworkChannel& m_Channel;
+  const std::vector<std::shared_ptr<Packet>>& m_Packets;
+  const int m_Connection;
+  const int m_Id;
+  size_t m_Next;
+};
+
 // A named connection that sends one queued packet in each update and hands received ones to their handlers. It is
 // shared, and keeps itself alive while it works: a handler or listener may close it, shut it down or let go of it.
 // Main thread only.
 class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
  public:
   using PacketHandler = Runtime::Callback<void(NetworkChannel&, const std::shared_ptr<Packet>&)>;
+  // One call for each run of packets of its id. What it leaves untaken is dropped, unless it fails: the rest of the
+  // run then goes to it in another call.
+  using BatchHandler = Runtime::Callback<void(NetworkChannel&, PacketBatch&)>;
 
   struct Listener {
     Runtime::Callback<void(NetworkChannel&)> onConnected;
@@ -56,7 +82,9 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   float HeartBeatInterval() const { return m_HeartBeatInterval; }
   void SetHeartBeatInterval(float seconds) { m_HeartBeatInterval = seconds; }
 
-  void RegisterHandler(int packetId, PacketHandler handler) { m_Handlers[packetId] = std::move(handler); }
+  // A packet id has one handler, of either kind.
+  void RegisterHandler(int packetId, PacketHandler handler);
+  void RegisterBatchHandler(int packetId, BatchHandler handler);
 
   // The first is for the TCP kinds, the second for a WebSocket. The other one throws.
   virtual void Connect(const std::string& ipAddress, int port);
@@ -84,15 +112,26 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   // Each reports its own failure.
   std::shared_ptr<IPacketHeader> ReadHeader(std::string_view bytes);
   void ReadPacket(const IPacketHeader& header, std::string_view body);
+  // With what the helper read ahead of the message.
+  void ReadPacket(const IPacketHeader& header, std::string_view body,
+                  std::unique_ptr<Runtime::WebSocket::Reading>& reading);
+  INetworkChannelHelper& Helper() const { return *m_Helper; }
   // Both make the channel inactive; the second also reports.
   void MarkEnded();
   void Fail(NetworkErrorCode code, int socketError, const std::string& message);
 
  private:
+  friend PacketBatch;
+
+  struct Handlers {
+    PacketHandler one;
+    BatchHandler batch;
+  };
+
   // What belongs to one connection.
   struct Traffic {
     std::deque<std::shared_ptr<Packet>> toSend;
-    std::deque<std::shared_ptr<Packet>> received;
+    std::vector<std::shared_ptr<Packet>> received;
     int sentCount = 0;
     int receivedCount = 0;
     float heartBeatElapsed = 0;
@@ -101,6 +140,11 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
 
   void SendNext();
   void DispatchReceived();
+  // Answers where the packets that it has dispatched end.
+  size_t Dispatch(const std::vector<std::shared_ptr<Packet>>& packets, size_t first);
+  template <class Deserialize>
+  void Keep(const Deserialize& deserialize);
+  void ResetTraffic();
   void KeepHeartBeat(float seconds);
   // Runs for every packet, so it takes the step as it is rather than wrapped.
   template <class Step>
@@ -111,8 +155,11 @@ class NetworkChannel : public std::enable_shared_from_this<NetworkChannel> {
   ServiceType m_ServiceType = ServiceType::Tcp;
   std::shared_ptr<INetworkChannelHelper> m_Helper;
   Listener m_Listener;
-  std::unordered_map<int, PacketHandler> m_Handlers;
+  std::unordered_map<int, Handlers> m_Handlers;
   Traffic m_Traffic;
+  int m_Connection = 0;  // counts the resets of m_Traffic
+  // The storage of the last dispatch, kept for the next.
+  std::vector<std::shared_ptr<Packet>> m_Dispatched;
   float m_HeartBeatInterval = 30;
   bool m_Active = false;
   bool m_Ended = false;

@@ -5,6 +5,7 @@
 
 #include "framework/events/event_args.h"
 #include "runtime/core/text.h"
+#include "runtime/net/web_socket.h"
 
 // What a game supplies to a network channel: its packets, and how they look on the wire.
 namespace Framework {
@@ -34,6 +35,17 @@ class INetworkChannelHelper {
   // Null refuses: a refused header is an error of the channel, a refused packet is only dropped.
   virtual std::shared_ptr<IPacketHeader> DeserializePacketHeader(std::string_view source) = 0;
   virtual std::shared_ptr<Packet> DeserializePacket(const IPacketHeader& header, std::string_view source) = 0;
+
+  // Optional, for a channel whose transport has a thread of its own: a reader that does there what can be done with a
+  // whole received message, header included, before the main thread sees it. Running on that thread, it holds nothing
+  // of the main thread's, and may use an earlier reading again. The reading then reaches DeserializeRead, in place of
+  // DeserializePacket, with the same message; what is left in it is used again.
+  using Reading = Runtime::WebSocket::Reading;
+  virtual Runtime::WebSocket::Reader MakeReader() const { return {}; }
+  virtual std::shared_ptr<Packet> DeserializeRead(const IPacketHeader& header, std::string_view source,
+                                                  std::unique_ptr<Reading>& /*reading*/) {
+    return DeserializePacket(header, source);
+  }
 };
 
 }  // namespace Framework

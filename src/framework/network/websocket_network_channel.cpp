@@ -24,24 +24,37 @@ bool WebsocketNetworkChannel::Connected() const {
 void WebsocketNetworkChannel::Connect(const std::string& url, Http::Headers handshakeHeaders) {
   const auto self = std::static_pointer_cast<WebsocketNetworkChannel>(shared_from_this());
   PrepareForConnecting();
+  WebSocket::Listener listener{.onOpened = {self, &WebsocketNetworkChannel::OnOpened},
+                               .onMessage = {self, &WebsocketNetworkChannel::OnMessage},
+                               .onError = {self, &WebsocketNetworkChannel::OnTransportError},
+                               .onClosed = {self, &WebsocketNetworkChannel::Close}};
+  if ((listener.read = Helper().MakeReader())) listener.onRead = {self, &WebsocketNetworkChannel::OnRead};
   try {
-    m_WebSocket.emplace(url, std::move(handshakeHeaders),
-                        WebSocket::Listener{.onOpened = {self, &WebsocketNetworkChannel::OnOpened},
-                                            .onMessage = {self, &WebsocketNetworkChannel::OnMessage},
-                                            .onError = {self, &WebsocketNetworkChannel::OnTransportError},
-                                            .onClosed = {self, &WebsocketNetworkChannel::Close}},
-                        InboxLimit());
+    m_WebSocket.emplace(url, std::move(handshakeHeaders), std::move(listener), InboxLimit());
   } catch (const std::exception&) {
     MarkEnded();
     throw;
   }
 }
 
+std::shared_ptr<IPacketHeader> WebsocketNetworkChannel::ReadMessageHeader(std::string_view message) {
+  if (message.empty()) {
+    Close(0);
+    return nullptr;
+  }
+  return message.size() < HeaderLength() ? nullptr : ReadHeader(message.substr(0, HeaderLength()));
+}
+
 void WebsocketNetworkChannel::OnMessage(std::string_view message) {
-  if (message.empty()) return Close(0);
-  if (message.size() < HeaderLength()) return;
-  const auto header = ReadHeader(message.substr(0, HeaderLength()));
-  if (header) ReadPacket(*header, header->PacketLength() == 0 ? "" : message.substr(HeaderLength()));
+  if (const auto header = ReadMessageHeader(message)) {
+    ReadPacket(*header, header->PacketLength() == 0 ? "" : message.substr(HeaderLength()));
+  }
+}
+
+void WebsocketNetworkChannel::OnRead(std::string_view message, std::unique_ptr<WebSocket::Reading>& reading) {
+  if (const auto header = ReadMessageHeader(message)) {
+    ReadPacket(*header, header->PacketLength() == 0 ? "" : message.substr(HeaderLength()), reading);
+  }
 }
 
 void WebsocketNetworkChannel::OnTransportError(const std::string& message) {

@@ -22,6 +22,9 @@ class WebsocketNetworkChannel final : public NetworkChannel {
   void Receive() override { m_WebSocket->DispatchMessages(); }
 
   void OnMessage(std::string_view message);
+  void OnRead(std::string_view message, std::unique_ptr<Runtime::WebSocket::Reading>& reading);
+  // Answers the packet's header, or null when the message holds none.
+  std::shared_ptr<IPacketHeader> ReadMessageHeader(std::string_view message);
   void OnTransportError(const std::string& message);
 
   std::optional<Runtime::WebSocket> m_WebSocket;

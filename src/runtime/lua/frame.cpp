@@ -58,12 +58,27 @@ Frame::~Frame() {
   if (--m_Environment->m_Visitors == 0 && !m_Environment->IsOpen()) m_Environment->Close();
 }
 
-void Frame::Invoke(int results) const {
+void Frame::Invoke(int results) const { Protected(lua_gettop(m_State) - m_Base - 1, results); }
+
+void Frame::Rewind(int arguments) const {
+  lua_settop(m_State, m_Base + 1);
+  Reserve(m_State, arguments + 1);
+  lua_pushvalue(m_State, m_Base + 1);
+}
+
+int Frame::Call(int arguments) const {
+  Protected(arguments, LUA_MULTRET);
+  return lua_gettop(m_State) - m_Base - 1;
+}
+
+bool Frame::IsOpen() const { return m_Environment && m_Environment->IsOpen(); }
+
+void Frame::Protected(int arguments, int results) const {
   const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   const ScopedValue outermost(s_OutermostCall, std::max(s_OutermostCall, here));
   if (s_OutermostCall - here > kMostStackBytes) throw Error("Calls between Lua and the host are nested too deeply.");
 
-  const int status = lua_pcall(m_State, lua_gettop(m_State) - m_Base - 1, results, m_Base);
+  const int status = lua_pcall(m_State, arguments, results, m_Base);
   Reserve(m_State, 8);
   if (status != LUA_OK) m_Environment->Fail(TakeError(m_State));
 }

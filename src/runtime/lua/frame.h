@@ -37,6 +37,13 @@ class Frame {
 
   // Calls the frame's first value with the others, under protection. The results take their place.
   void Invoke(int results) const;
+  // For calling the frame's first value again and again: drops what lies above it and pushes a copy of it, with room
+  // for `arguments`.
+  void Rewind(int arguments) const;
+  // Calls the value below the top `arguments` under protection, for all its results; answers how many.
+  int Call(int arguments) const;
+  // A script may close the environment while the frame is open.
+  bool IsOpen() const;
   // table, key -> table[key]
   void Index() const;
   // table, key, value -> nothing
@@ -44,11 +51,11 @@ class Frame {
   // table -> table[name], table
   void PrepareMethod(std::string_view name) const;
 
-  // Reads from the frame's first value on.
+  // Reads from the frame's first value on, or from the result of Call that `result` counts from 1.
   template <class Reader>
-  auto Take(Reader read) const {
+  auto Take(Reader read, int result = 0) const {
     try {
-      return read(m_State, m_Base + 1);
+      return read(m_State, m_Base + 1 + result);
     } catch (const Mismatch& mismatch) {
       throw Error("A value from Lua is of the wrong kind: {}.", mismatch.what());
     }
@@ -56,6 +63,7 @@ class Frame {
 
  private:
   void InvokeNative(int (*function)(lua_State*), int results) const;
+  void Protected(int arguments, int results) const;
 
   std::shared_ptr<Environment> m_Environment;
   lua_State* m_State = nullptr;

@@ -73,12 +73,14 @@ bool IsHangUp(error_code error) {
          error == asio::ssl::error::stream_truncated;
 }
 
-// Whole messages back to back, as the network thread hands them over. Their storage is used again.
+// Whole messages back to back, as the network thread hands them over, with what a reader made of each. Their storage
+// is used again, and so are the readings.
 struct Inbox {
   static constexpr size_t kLargestKept = size_t{1} << 20;
 
   // Beyond the storage that is kept, it takes at once all that it may come to hold, rather than growing by copies.
-  void Add(std::string_view message, size_t most) {
+  void Add(std::string_view message, size_t most, const WebSocket::Reader& read) {
+    if (read) Read(message, read);
     if (bytes.size() + message.size() > std::max(bytes.capacity(), kLargestKept))
       bytes.reserve(std::max(most, bytes.size() + message.size()));
     bytes += message;
@@ -92,6 +94,19 @@ struct Inbox {
 
   Bytes bytes;
   std::vector<size_t> ends;
+  // One for each message when there is a reader, and spares beyond them.
+  std::vector<std::unique_ptr<WebSocket::Reading>> readings;
+
+ private:
+  void Read(std::string_view message, const WebSocket::Reader& read) {
+    if (readings.size() <= ends.size()) readings.resize(ends.size() + 1);
+    std::unique_ptr<WebSocket::Reading>& reading = readings[ends.size()];
+    try {
+      read(message, reading);
+    } catch (const std::exception&) {
+      reading.reset();
+    }
+  }
 };
 
 }  // namespace
@@ -122,11 +137,12 @@ struct WebSocket::Front {
 // thread.
 class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(Url url, Http::Headers headers, std::weak_ptr<Front> front, size_t inboxLimit)
+  Connection(Url url, Http::Headers headers, std::weak_ptr<Front> front, Reader read, size_t inboxLimit)
       : m_Url(std::move(url)),
         m_Headers(std::move(headers)),
         m_TrustedCertificate(m_Url.IsSecure() ? TrustedCertificate() : ""),
         m_Front(std::move(front)),
+        m_Read(std::move(read)),
         m_InboxLimit(inboxLimit) {}
 
   void Start() { asio::co_spawn(m_Context, Run(shared_from_this()), asio::detached); }
@@ -235,7 +251,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
 
   void Queue(std::string_view message) {
     std::unique_lock lock(m_InboxMutex);
-    m_Inbox.Add(message, m_InboxLimit + kLargestMessage);
+    m_Inbox.Add(message, m_InboxLimit + kLargestMessage, m_Read);
     const bool isFirst = m_Inbox.ends.size() == 1;
     lock.unlock();
     // Wakes a main thread that is waiting for background work.
@@ -311,6 +327,7 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
   const Http::Headers m_Headers;
   const std::string m_TrustedCertificate;
   const std::weak_ptr<Front> m_Front;
+  const Reader m_Read;
 
   asio::io_context& m_Context = Immortal<NetworkThread>().Context();
   asio::ip::tcp::resolver m_Resolver{m_Context};
@@ -334,8 +351,8 @@ class WebSocket::Connection : public std::enable_shared_from_this<Connection> {
 
 WebSocket::WebSocket(std::string_view url, Http::Headers handshakeHeaders, Listener listener, size_t inboxLimit)
     : m_Front(std::make_shared<Front>(std::move(listener))),
-      m_Connection(
-          std::make_shared<Connection>(ParseSocketUrl(url), std::move(handshakeHeaders), m_Front, inboxLimit)) {
+      m_Connection(std::make_shared<Connection>(ParseSocketUrl(url), std::move(handshakeHeaders), m_Front,
+                                                std::exchange(m_Front->listener.read, {}), inboxLimit)) {
   m_Connection->Start();
 }
 
@@ -356,11 +373,12 @@ void WebSocket::DispatchMessages() {
   Inbox messages = std::move(front->arrived);
   connection->TakeMessages(messages);
   size_t begin = 0;
-  for (const size_t end : messages.ends) {
-    if (front->state != State::Open) break;
-    const std::string_view message = std::string_view(messages.bytes).substr(begin, end - begin);
-    Guarded([&] { front->listener.onMessage(message); });
-    begin = end;
+  const bool isRead = messages.readings.size() >= messages.ends.size() && front->listener.onRead;
+  for (size_t i = 0; i < messages.ends.size() && front->state == State::Open; ++i) {
+    const std::string_view message = std::string_view(messages.bytes).substr(begin, messages.ends[i] - begin);
+    Guarded(
+        [&] { isRead ? front->listener.onRead(message, messages.readings[i]) : front->listener.onMessage(message); });
+    begin = messages.ends[i];
   }
   connection->Dispatched(messages);
   messages.Clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ class WebSocket {
  public:
   enum class State { Connecting, Open, Closed };
 
+  // What a listener's `read` makes of a message on the network thread.
+  class Reading {
+   public:
+    virtual ~Reading() = default;
+  };
+  using Reader = std::function<void(std::string_view message, std::unique_ptr<Reading>& reading)>;
+
   // Called on the main thread in a later frame. A failure is `onError` followed by `onClosed`; a peer that vanishes
   // from an open connection is `onClosed` alone.
   struct Listener {
@@ -22,6 +30,12 @@ class WebSocket {
     Callback<void(std::string_view)> onMessage;  // from DispatchMessages only
     Callback<void(const std::string&)> onError;
     Callback<void(int)> onClosed;  // the peer's close code, or kAbnormalClosure
+    // Optional, for work on each message that need not wait for the main thread. `read` is called on the network
+    // thread as a message arrives, with an earlier message's reading to use again, or null; it must touch nothing of
+    // the main thread's, and what it throws only leaves the reading null. `onRead` then has the message in place of
+    // `onMessage`, with what `read` left; what `onRead` leaves is used again.
+    Reader read;
+    Callback<void(std::string_view, std::unique_ptr<Reading>&)> onRead;  // from DispatchMessages only
   };
 
   static constexpr int kAbnormalClosure = 1006;

@@ -193,6 +193,45 @@ TEST_F(GatewayRoadTest, OnlyAReplyThatItsHandlerAnswersFiresTheEventAndSetsTheCl
   EXPECT_EQ(GameMain::Time->GetServerStamp(), int64_t{1} << 40);
 }
 
+TEST_F(GatewayRoadTest, TheResponseEventIsMadeOnlyForAListenerAndOtherwiseNothingHoldsTheAnswer) {
+  Connect();
+  Run(R"(actions.answer = function(data)
+           heard = data
+           return setmetatable({ data }, { __gc = function() collected = data end })
+         end)");
+  const auto answer = [&](const std::string& data) {
+    gateway.Push("/a/answer", data);
+    Await([&] { return Run("return heard")[0] == Value(data); });
+    Run("collectgarbage() collectgarbage()");
+    return Run("return collected")[0];
+  };
+  Run("Game.EventExt.Unsubscribe(100, 'test')");
+  EXPECT_EQ(answer("unheard"), Value("unheard"));
+  EXPECT_EQ(GameMain::Event->EventCount(), 0);
+
+  Run("Game.EventExt.Subscribe(100, 'test', {}, function(_, e) note(100, e.RouterId, e.ActionId, e.Packet[1]) end)");
+  EXPECT_EQ(answer("heard"), Value("unheard"));
+  EXPECT_THAT(TakeDiary(), ElementsAre("100 a answer heard"));
+}
+
+TEST_F(GatewayRoadTest, RepliesThatArriveTogetherAreHandledInOrderPastAFailingOne) {
+  Time::SetWall(5);
+  Connect();
+  Run("Game.EventExt.Unsubscribe(100, 'test')");
+  Run("actions.raise = function() error('broken') end actions.answer = function(data) note(data) return {} end");
+  for (const Backend::GatewayReply& reply :
+       std::vector<Backend::GatewayReply>{{.action = "/a/answer", .data = "first"},
+                                          {.action = "/a/raise"},
+                                          {.msgId = 8, .code = 500, .info = "refused"},
+                                          {.action = "/a/answer", .data = "last", .serverTimestamp = 7}}) {
+    gateway.SendRaw(Gateway::Frame(reply));
+  }
+  Settle();
+  EXPECT_THAT(TakeDiary(), ElementsAre("first", "error 8 refused", "last"));
+  EXPECT_THAT(app.TakeErrors(), ElementsAre(HasSubstr("broken"), "Network Error ... refused"));
+  EXPECT_EQ(GameMain::Time->GetServerStamp(), 7);
+}
+
 TEST_F(GatewayRoadTest, BadFramesAndFailingHandlersCostOnlyThemselves) {
   Connect();
   Run("actions.raise = function() error('broken') end");

@@ -114,6 +114,30 @@ TEST_F(NetworkChannelTest, AHandlerMayDestroyTheChannelAndWhatIsPendingIsDropped
   EXPECT_THAT(Take(2), ElementsAre("quit", "closed 0"));
 }
 
+TEST_F(NetworkChannelTest, ABatchHandlerTakesWhatArrivedTogetherInOrderAndAFailureCostsOnlyItsPacket) {
+  Open();
+  channel->RegisterBatchHandler(1, [this](NetworkChannel&, PacketBatch& batch) {
+    std::string run;
+    while (Packet* packet = batch.Next()) {
+      const std::string& text = static_cast<Note&>(*packet).text;
+      if (text == "raise") {
+        news.push_back(run);
+        throw Runtime::Error("The handler failed.");
+      }
+      if (text == "rest") break;
+      run += text;
+    }
+    news.push_back(run);
+  });
+  for (const char* frame : {"len1a", "len1b", "len5raise", "len1c", "len4rest", "len4lost"}) gateway.SendRaw(frame);
+  // The pong leaves after all of them have been read.
+  gateway.Ping();
+  PumpUntil([&] { return gateway.PongCount() == 1; });
+  EXPECT_THAT(Take(2), ElementsAre("ab", "c"));
+  channel->Update(0);
+  EXPECT_THAT(news, testing::IsEmpty());
+}
+
 TEST_F(NetworkChannelTest, TcpCutsTheStreamIntoPacketsAndStopsAtABadHeader) {
   Make(ServiceType::Tcp);
   EXPECT_THROW(channel->Connect(backend.GatewayUrl(), Runtime::Http::Headers()), Runtime::Error);

@@ -1,5 +1,7 @@
 #include <arpa/inet.h>
 
+#include <atomic>
+
 #include "runtime/net/reachability.h"
 #include "runtime/net/socket.h"
 #include "runtime/net/web_socket.h"
@@ -81,6 +83,44 @@ TEST_F(WebSocketTest, AFullInboxIsNotAddedToUntilItIsDispatched) {
     return news.size() >= kCount;
   });
   EXPECT_EQ(news, sent);
+}
+
+// What a reader on the network thread makes of a message.
+struct Length final : WebSocket::Reading {
+  size_t length = 0;
+  bool onNetworkThread = false;
+};
+
+TEST_F(WebSocketTest, AReaderReadsEachMessageOnTheNetworkThreadAndItsReadingsAreUsedAgain) {
+  std::atomic<int> made = 0;
+  WebSocket::Listener listener{.onOpened = [this] { news.emplace_back("opened"); }};
+  listener.read = [&made](std::string_view message, std::unique_ptr<WebSocket::Reading>& reading) {
+    if (message == "unreadable") throw Error("The reader failed.");
+    if (!reading) {
+      reading = std::make_unique<Length>();
+      ++made;
+    }
+    auto& length = static_cast<Length&>(*reading);
+    length.length = message.size();
+    length.onNetworkThread = !MainThread::IsCurrent();
+  };
+  listener.onRead = [this](std::string_view message, std::unique_ptr<WebSocket::Reading>& reading) {
+    const auto* length = dynamic_cast<const Length*>(reading.get());
+    news.push_back(length ? fmt::format("{} {} {}", message, length->length, length->onNetworkThread)
+                          : fmt::format("{} unread", message));
+  };
+  socket.emplace(backend.GatewayUrl(), Http::Headers(), std::move(listener));
+  ASSERT_EQ(Take(1), "opened");
+  for (const char* message : {"ab", "unreadable", "cde"}) gateway.SendRaw(message);
+  EXPECT_EQ(Take(3), "ab 2 true,unreadable unread,cde 3 true");
+
+  made = 0;
+  for (int i = 0; i < 5; ++i) {
+    gateway.SendRaw("f");
+    EXPECT_EQ(Take(1), "f 1 true");
+  }
+  // The inbox and its spare each keep theirs.
+  EXPECT_LE(made, 2);
 }
 
 TEST_F(WebSocketTest, TellsHowTheConnectionEnded) {

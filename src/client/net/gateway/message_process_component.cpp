@@ -39,29 +39,51 @@ void HandleFailure(const PBResponse& response) {
 
 void MessageProcessComponent::Init() {
   if (GameMain::Lua) m_LuaHandler = GameMain::Lua->GetMessageHandler();
+  ++m_Inits;
 }
 
 int MessageProcessComponent::PacketId() const { return SCPacket::PackId(); }
 
 void MessageProcessComponent::Handle(const Value&, const std::shared_ptr<Framework::Packet>& packet) {
-  auto* const reply = dynamic_cast<SCPacket*>(packet.get());
-  if (!reply) throw Error("The packet is not one from the server.");
-  CloseMetricsRecord(*reply);
-  IsSuccess(reply->GetResponse()) ? HandleSuccess(*reply) : HandleFailure(reply->GetResponse());
+  if (!packet) throw Error("The packet is not one from the server.");
+  std::optional<LuaCall> call;
+  if (!m_LuaHandler.IsNull()) call.emplace(m_LuaHandler);
+  Dispatch(*packet, call ? &*call : nullptr);
 }
 
-void MessageProcessComponent::HandleSuccess(SCPacket& reply) {
+void MessageProcessComponent::HandleBatch(Framework::NetworkChannel&, Framework::PacketBatch& batch) {
+  const Runtime::Handle<MessageProcessComponent> self(this);
+  std::optional<LuaCall> call;
+  int inits = m_Inits - 1;
+  // A handler may destroy this component, and take it out of service.
+  while (Framework::Packet* packet = self ? batch.Next() : nullptr) {
+    if (inits != m_Inits) {
+      inits = m_Inits;
+      call.reset();
+      if (!m_LuaHandler.IsNull()) call.emplace(m_LuaHandler);
+    }
+    Guarded([&] { Dispatch(*packet, call ? &*call : nullptr); });
+  }
+}
+
+void MessageProcessComponent::Dispatch(Framework::Packet& packet, LuaCall* call) {
+  auto* const reply = dynamic_cast<SCPacket*>(&packet);
+  if (!reply) throw Error("The packet is not one from the server.");
+  CloseMetricsRecord(*reply);
+  IsSuccess(reply->GetResponse()) ? HandleSuccess(*reply, call) : HandleFailure(reply->GetResponse());
+}
+
+void MessageProcessComponent::HandleSuccess(SCPacket& reply, LuaCall* call) {
   // A handler whose scripts have closed answers nothing.
-  if (m_LuaHandler.IsNull()) return;
+  if (!call || !*call) return;
   const PBResponse& response = reply.GetResponse();
   const auto [routerId, actionId] = SCPacket::ParseAction(response.action());
-  const auto results =
-      m_LuaHandler.Call<Values>(response.msgid(), routerId, actionId, response.data(), response.userdata());
-  if (results.empty()) return;
+  if ((*call)(response.msgid(), routerId, actionId, response.data(), response.userdata()) == 0) return;
 
   // The handler may have taken the components down.
-  if (const auto events = GameMain::Event.Get()) {
-    events->Fire(this, ServerResponseEventArgs::Create(routerId, actionId, results.front().AsTable()));
+  const auto events = GameMain::Event.Get();
+  if (events && events->Count(ServerResponseEventArgs::EventId()) > 0) {
+    events->Fire(this, ServerResponseEventArgs::Create(routerId, actionId, call->Result<Value>(1).AsTable()));
   }
   if (const auto time = GameMain::Time.Get()) time->SetServerStamp(response.servertimestamp());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/base/framework_component.h"
-#include "framework/network/network_channel_helper.h"
+#include "framework/network/network_channel.h"
+#include "runtime/lua/call.h"
 #include "runtime/reflect/value.h"
 
 namespace GamePlay {
@@ -13,7 +14,8 @@ class SCPacket;
 //
 // Host code hears of a reply by subscribing to ServerResponseEventArgs on the event component. The event comes after
 // the scripts' `NetworkManager.handle` has run, and only when that answered something: it carries the router, the
-// action and the first answer when that is a table. A failed reply goes to `NetworkManager.handleError` and the log.
+// action and the first answer when that is a table. Without a subscriber it is not made, and the answers are only
+// counted. A failed reply goes to `NetworkManager.handleError` and the log.
 class MessageProcessComponent final : public Framework::FrameworkComponent {
  public:
   // Fetches the scripts' `NetworkManager.handle`. Until then successful replies are dropped.
@@ -22,11 +24,20 @@ class MessageProcessComponent final : public Framework::FrameworkComponent {
   int PacketId() const;
   // Throws for a malformed envelope, and with the error of a script's handler.
   void Handle(const Runtime::Value& sender, const std::shared_ptr<Framework::Packet>& packet);
+  // The packets of a frame, in order, with the scripts' handler pushed once for them all. Each one's error goes to
+  // the console, and the others are still handled.
+  void HandleBatch(Framework::NetworkChannel& channel, Framework::PacketBatch& batch);
 
  private:
-  void HandleSuccess(SCPacket& reply);
+  // msgId, routerId, actionId, data, userData
+  using LuaCall =
+      Runtime::Lua::RepeatedCall<int, std::string_view, std::string_view, std::string_view, std::string_view>;
+
+  void Dispatch(Framework::Packet& packet, LuaCall* call);
+  void HandleSuccess(SCPacket& reply, LuaCall* call);
 
   Runtime::Lua::Function m_LuaHandler;
+  int m_Inits = 0;  // tells a batch that the handler has changed under it
 };
 
 }  // namespace GamePlay

@@ -24,14 +24,44 @@ std::nullptr_t Refuse(std::string_view warning) {
   return nullptr;
 }
 
+// What the network thread made of a message's envelope.
+struct ReadEnvelope final : WebSocket::Reading {
+  // One that held a large envelope would hoard its memory.
+  static constexpr size_t kLargestKept = 4096;
+
+  PBResponse response;
+  bool isParsed = false;
+};
+
 }  // namespace
 
 void NetworkChannelHelper::Initialize(const std::shared_ptr<NetworkChannel>& channel) {
   const auto processor = GameMain::MsgProcessor.Get();
-  const auto handle = [processor](NetworkChannel&, const std::shared_ptr<Packet>& packet) {
-    processor->Handle({}, packet);
+  channel->RegisterBatchHandler(processor->PacketId(), {processor, &MessageProcessComponent::HandleBatch});
+}
+
+WebSocket::Reader NetworkChannelHelper::MakeReader() const {
+  return [](std::string_view message, std::unique_ptr<Reading>& reading) {
+    auto* envelope = dynamic_cast<ReadEnvelope*>(reading.get());
+    if (!envelope || envelope->response.data().capacity() > ReadEnvelope::kLargestKept) {
+      reading = std::make_unique<ReadEnvelope>();
+      envelope = static_cast<ReadEnvelope*>(reading.get());
+    }
+    // Only the body that its header announces is a packet's.
+    const std::string_view body = message.substr(std::min<size_t>(message.size(), 4));
+    envelope->isParsed = message.size() >= 4 && ReadInt(message) == body.size() &&
+                         envelope->response.ParseFromArray(body.data(), static_cast<int>(body.size()));
   };
-  channel->RegisterHandler(processor->PacketId(), {processor, handle});
+}
+
+std::shared_ptr<Packet> NetworkChannelHelper::DeserializeRead(const IPacketHeader& header, std::string_view source,
+                                                              std::unique_ptr<Reading>& reading) {
+  std::shared_ptr<Packet> packet = DeserializePacket(header, source);
+  auto* envelope = dynamic_cast<ReadEnvelope*>(reading.get());
+  if (packet && envelope && std::exchange(envelope->isParsed, false)) {
+    static_cast<SCPacket&>(*packet).Adopt(envelope->response);
+  }
+  return packet;
 }
 
 bool NetworkChannelHelper::Serialize(const Packet& packet, Bytes& destination) {

@@ -61,6 +61,11 @@ const PBResponse& SCPacket::GetResponse() {
   return m_Response;
 }
 
+void SCPacket::Adopt(PBResponse& parsed) {
+  m_Response.Swap(&parsed);
+  m_IsParsed = true;
+}
+
 REFLECT(CSPacket, type) {
   type.Constructor<std::string, std::shared_ptr<PBRequest>>();
   type.Property("Request", &CSPacket::Request);

@@ -69,6 +69,8 @@ class SCPacket final : public SCPacketBase {
 
   const Runtime::Bytes& ResponseData() const { return m_ResponseData; }
   const PBResponse& GetResponse();
+  // Takes the envelope of its bytes that has been parsed elsewhere, and gives back its own storage.
+  void Adopt(PBResponse& parsed);
   std::string_view RouterId() { return ParseAction(GetResponse().action()).first; }
   std::string_view ActionId() { return ParseAction(GetResponse().action()).second; }
   const Runtime::Bytes& GetData() { return GetResponse().data(); }
