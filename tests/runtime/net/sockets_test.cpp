@@ -111,6 +111,7 @@ TEST_F(WebSocketTest, AReaderReadsEachMessageOnTheNetworkThreadAndItsReadingsAre
   };
   socket.emplace(backend.GatewayUrl(), Http::Headers(), std::move(listener));
   ASSERT_EQ(Take(1), "opened");
+  PumpUntil([&] { return gateway.ConnectionCount() == 1; });
   for (const char* message : {"ab", "unreadable", "cde"}) gateway.SendRaw(message);
   EXPECT_EQ(Take(3), "ab 2 true,unreadable unread,cde 3 true");
 
