@@ -137,11 +137,16 @@ BENCH(FloatingTexts) {
     label->SetText(fmt::format("-{}", 100 + i));
   }
 
-  // Of one to five digits, so that a text taken from the pool often lays its digits out anew.
+  // Of one to four digits, so that a text taken from the pool often lays its digits out anew; over six units, as a
+  // battle shows them. (Piled onto one point, the texts cover a few tiles of the software rasteriser, which paints
+  // each tile on one thread.)
   constexpr int kDamages[] = {120, 8, 3999, 42, 318, 2050, 77, 1024, 6, 555};
+  constexpr Vector3 kUnits[] = {{-1.5f, 1, 0},     {0, 1, 0},     {1.5f, 1, 0},
+                                {-1.5f, -1.5f, 0}, {0, -1.5f, 0}, {1.5f, -1.5f, 0}};
   size_t shown = 0;
   const auto flight = [&] {
-    manager->ShowDamageNum(kDamages[shown++ % std::size(kDamages)], false, 0, 0, 0);
+    const Vector3 unit = kUnits[shown % std::size(kUnits)];
+    manager->ShowDamageNum(kDamages[shown++ % std::size(kDamages)], false, unit.x, unit.y, unit.z);
     ui.Step();
     glFinish();
   };
