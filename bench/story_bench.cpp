@@ -252,10 +252,13 @@ BENCH(StoryParse) {
   lua.RegisterModule("cjson", Lua::OpenCjson);
   lua.DoString("cjson = require 'cjson'");
   lua.Globals().Set("json", JsonAsLongAs(script.size()));
+  // Compiled once, as a game's script would be.
+  lua.DoString("function DecodeJson() cjson.decode(json) end");
+  const auto decode = lua.Globals().Get<Lua::Function>("DecodeJson");
   Bench::Compare(
       "parsing a 2,000-line story script / cjson.decode of a JSON text as long", 2,
       [&] { [[maybe_unused]] const auto parsed = Fablet::Script::FromText("Chapter", script, "Scripts/Chapter"); },
-      [&] { lua.DoString("cjson.decode(json)"); });
+      [&] { decode.Call(); });
 }
 
 BENCH(StoryPlays) {

@@ -70,16 +70,37 @@ size_t Utf16Length(std::string_view text) {
   return length;
 }
 
-bool IsWhiteSpace(char32_t codePoint) { return u_isUWhiteSpace(static_cast<UChar32>(codePoint)); }
+namespace {
 
+// The white space of ASCII: tab to carriage return, and the space.
+bool IsAsciiWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+}  // namespace
+
+bool IsWhiteSpace(char32_t codePoint) {
+  return codePoint < 0x80 ? IsAsciiWhiteSpace(static_cast<char>(codePoint))
+                          : u_isUWhiteSpace(static_cast<UChar32>(codePoint));
+}
+
+// From each end, a character at a time. The end is found from the back while it is ASCII; past anything else, only a
+// walk from the front knows where characters start in text that may not be valid.
 std::string_view Trim(std::string_view text) {
-  size_t first = text.size();
+  size_t first = 0;
+  while (first < text.size()) {
+    size_t offset = first;
+    if (!IsWhiteSpace(NextCodePoint(text, offset))) break;
+    first = offset;
+  }
   size_t last = text.size();
-  for (size_t offset = 0; offset < text.size();) {
-    const size_t start = offset;
-    if (IsWhiteSpace(NextCodePoint(text, offset))) continue;
-    first = std::min(first, start);
-    last = offset;
+  while (last > first && IsAscii(text[last - 1]) && IsAsciiWhiteSpace(text[last - 1])) --last;
+  if (last > first && !IsAscii(text[last - 1])) {
+    const std::string_view rest = text.substr(0, last);
+    last = first;
+    for (size_t offset = first; offset < rest.size();) {
+      if (!IsWhiteSpace(NextCodePoint(rest, offset))) last = offset;
+    }
   }
   return text.substr(first, last - first);
 }

@@ -15,7 +15,15 @@ TEST(CoreTextTest, CountsUtf16UnitsAndToleratesBadInput) {
   EXPECT_EQ(FromUtf16(ToUtf16("a語😀")), "a語😀");
   EXPECT_EQ(FromUtf16(ToUtf16("a\xE8\xAA")), "a\uFFFD");
   EXPECT_EQ(FromUtf16(ToUtf16("😀").substr(0, 1)), "\uFFFD");
-  EXPECT_EQ(Trim("\u3000 a b\n"), "a b");
+}
+
+TEST(CoreTextTest, TrimTakesUnicodeWhiteSpaceOffBothEnds) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"\u3000 a b\n", "a b"},     {"a b \u2028\t\u00A0", "a b"}, {" \t\r\n", ""},      {"語 ", "語"},
+      {"a\xE8\xAA ", "a\xE8\xAA"}, {"\xE2\x80", "\xE2\x80"},      {"\u3000\u3000", ""}, {"", ""},
+      {"\x1F a", "\x1F a"},
+  };
+  for (const auto& [text, trimmed] : cases) EXPECT_EQ(Trim(text), trimmed) << text;
 }
 
 TEST(NumbersTest, ConversionsAreDefinedAtTheEdges) {
