@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::array<std::pair<ResLayer, std::string_view>, 3> kCategories{
     {{ResLayer::Surface, "surface"}, {ResLayer::Terrain, "terrain"}, {ResLayer::Zone, "tile"}}};
-constexpr std::array kResLayers{ResLayer::Surface, ResLayer::Terrain, ResLayer::Zone};
 
 }  // namespace
 
@@ -34,10 +33,8 @@ std::string GetABCategory(ResLayer type) {
 }
 
 ResLayer ToResLayer(std::string_view category) {
-  for (const ResLayer layer : kResLayers) {
-    const auto info = GetInfo(layer);
-    if (!info) throw Error("ResLayer.{} has no matching abPath, add it to the enum attribute", EnumName(layer));
-    if (info->ABPath == category) return layer;
+  for (const auto& [layer, path] : kCategories) {
+    if (path == category) return layer;
   }
   throw Error("ResLayer has no matching abPath: {}", category);
 }
@@ -77,25 +74,18 @@ std::shared_ptr<ResourceData> ResourceData::Clone() const {
   return copy;
 }
 
-void ResourceData::SetOffset(DataTypes::Vector2 value) {
-  if (!(Offset == value)) Changed = true;
-  Offset = value;
+template <class T>
+void ResourceData::Assign(T& slot, const T& value) {
+  if (!(slot == value)) Changed = true;
+  slot = value;
 }
 
-void ResourceData::SetOffsetRotated(DataTypes::Vector2 value) {
-  if (!(OffsetRotated == value)) Changed = true;
-  OffsetRotated = value;
-}
-
-void ResourceData::SetUIOffset(DataTypes::Vector2 value) {
-  if (!(UIOffset == value)) Changed = true;
-  UIOffset = value;
-}
+void ResourceData::SetOffset(DataTypes::Vector2 value) { Assign(Offset, value); }
+void ResourceData::SetOffsetRotated(DataTypes::Vector2 value) { Assign(OffsetRotated, value); }
+void ResourceData::SetUIOffset(DataTypes::Vector2 value) { Assign(UIOffset, value); }
 
 void ResourceData::SetCentred(DataTypes::RectInt& slot, int width, int height) {
-  const DataTypes::RectInt centred(CentredStart(width), CentredStart(height), width, height);
-  if (!(slot == centred)) Changed = true;
-  slot = centred;
+  Assign(slot, DataTypes::RectInt(CentredStart(width), CentredStart(height), width, height));
 }
 
 void ResourceData::SetLogic(int width, int height) { SetCentred(Logic, width, height); }

@@ -105,6 +105,9 @@ class ResourceData {
   virtual std::shared_ptr<ResourceData> MakeEmpty() const { return std::make_shared<ResourceData>(); }
 
  private:
+  // Marks the record changed when `value` differs from what `slot` holds.
+  template <class T>
+  void Assign(T& slot, const T& value);
   void SetCentred(DataTypes::RectInt& slot, int width, int height);
 };
 
