@@ -3,6 +3,7 @@
 #include "client/foundation/utils/numeric.h"
 #include "client/ui/framework/binding/widget_type.h"
 #include "client/ui/lists/list_geometry.h"
+#include "client/ui/lists/scroll_content.h"
 #include "framework/base/log.h"
 #include "runtime/motion/shortcuts/transform_tweens.h"
 #include "runtime/motion/tweens.h"
@@ -23,12 +24,8 @@ void UIScrollView::Awake() {
   m_RectTransform = GetRectTransform();
   m_ScrollRect = GetComponent<ScrollRect>();
   if (!m_ScrollRect || !m_ScrollRect->Content()) return;
-  const auto content = m_ScrollRect->Content();
-  const auto [min, max] = ListGeometry(m_ScrollDirection, m_ScrollReverse).ContentAnchors();
-  content->SetAnchors(min, max);
+  ScrollContent::Anchor(*m_ScrollRect->Content(), ListGeometry(m_ScrollDirection, m_ScrollReverse));
   if (m_Template) m_DefaultCellSize = m_Template->GetRectTransform()->SizeDelta()[Vertical() ? 1 : 0];
-  content->SetAnchoredPosition({});
-  content->SetSizeDelta({});
   m_ScrollRect->OnValueChanged.Add({this, &UIScrollView::OnScroll});
 }
 
@@ -165,18 +162,20 @@ void UIScrollView::CreateCell(int index) {
 
 void UIScrollView::PlaceFirst(const UIScrollCell& cell) const {
   ListGeometry(m_ScrollDirection, m_ScrollReverse).PlaceFirst(cell, m_ContentPadding);
-  Vertical() ? cell.SetOffsetHorizontal(m_ContentPadding.left, m_ContentPadding.right)
-             : cell.SetOffsetVertical(m_ContentPadding.top, m_ContentPadding.bottom);
+  PlaceAcross(cell);
 }
 
 void UIScrollView::PlaceAfter(const UIScrollCell& cell, const UIScrollCell& before) const {
   ListGeometry(m_ScrollDirection, m_ScrollReverse).PlaceAfter(cell, before, m_Spacing);
-  Vertical() ? cell.SetOffsetHorizontal(m_ContentPadding.left, m_ContentPadding.right)
-             : cell.SetOffsetVertical(m_ContentPadding.top, m_ContentPadding.bottom);
+  PlaceAcross(cell);
 }
 
 void UIScrollView::PlaceBefore(const UIScrollCell& cell, const UIScrollCell& after) const {
   ListGeometry(m_ScrollDirection, m_ScrollReverse).PlaceBefore(cell, after, m_Spacing);
+  PlaceAcross(cell);
+}
+
+void UIScrollView::PlaceAcross(const UIScrollCell& cell) const {
   Vertical() ? cell.SetOffsetHorizontal(m_ContentPadding.left, m_ContentPadding.right)
              : cell.SetOffsetVertical(m_ContentPadding.top, m_ContentPadding.bottom);
 }
@@ -216,11 +215,7 @@ void UIScrollView::ResetFirstCell() {
     m_Cells.front()->SetDataIndex(0);
     PlaceFirst(*m_Cells.front());
   }
-  const auto content = m_ScrollRect->Content();
-  Vector2 position = content->AnchoredPosition();
-  position[Vertical() ? 1 : 0] = 0;
-  content->SetAnchoredPosition(position);
-  m_ScrollRect->SetNormalizedPosition(content->AnchorMin());
+  ScrollContent::Rewind(*m_ScrollRect, Vertical() ? 1 : 0);
 }
 
 void UIScrollView::RecoverHeadIndex() const {
@@ -249,7 +244,7 @@ void UIScrollView::DestroyCells() {
 
 // ---- Scrolling ----
 
-void UIScrollView::RaiseValueChanged() const { m_ScrollRect->OnValueChanged.Raise(m_ScrollRect->NormalizedPosition()); }
+void UIScrollView::RaiseValueChanged() const { ScrollContent::RaiseValueChanged(*m_ScrollRect); }
 
 UIScrollView::Edges UIScrollView::MeasureEdges() const {
   const ListGeometry mode(m_ScrollDirection, m_ScrollReverse);
@@ -324,17 +319,7 @@ Vector2 UIScrollView::CalculateTargetOffset(int index) const {
 
 void UIScrollView::ScrollToCell(int index, float duration, Action callback) {
   if (!m_ScrollRect || !m_ScrollRect->Content()) return;
-  const Vector2 target = CalculateTargetOffset(index);
-  const auto arrive = [this, target, callback = std::move(callback)] {
-    m_ScrollRect->Content()->SetAnchoredPosition(target);
-    RaiseValueChanged();
-    if (callback) callback();
-  };
-  if (duration > 0) {
-    TweenAnchoredPosition(*m_ScrollRect->Content(), target, duration)->OnComplete({this, arrive});
-  } else {
-    arrive();
-  }
+  ScrollContent::MoveTo(*this, *m_ScrollRect, CalculateTargetOffset(index), duration, std::move(callback));
 }
 
 void UIScrollView::RemoveCell(Handle<UIScrollCell> cellToRemove, float duration, Action callback) {
@@ -365,14 +350,7 @@ void UIScrollView::RemoveCell(Handle<UIScrollCell> cellToRemove, float duration,
       continue;
     }
     ++m_Shifting;
-    TweenAnchoredPosition(*cell->Rect(), target, duration)->OnComplete({this, [this] {
-                                                                          if (--m_Shifting > 0) return;
-                                                                          m_ShiftingCells.clear();
-                                                                          Lock(false);
-                                                                          if (const Action done =
-                                                                                  std::exchange(m_ShiftDone, {}))
-                                                                            done();
-                                                                        }});
+    TweenAnchoredPosition(*cell->Rect(), target, duration)->OnComplete({this, &UIScrollView::OnShiftArrived});
   }
   if (!animated) {
     if (callback) callback();
@@ -381,6 +359,13 @@ void UIScrollView::RemoveCell(Handle<UIScrollCell> cellToRemove, float duration,
   m_ShiftingCells.insert(m_ShiftingCells.end(), shifting.begin(), shifting.end());
   m_ShiftDone = std::move(callback);
   Lock(true);
+}
+
+void UIScrollView::OnShiftArrived() {
+  if (--m_Shifting > 0) return;
+  m_ShiftingCells.clear();
+  Lock(false);
+  if (const Action done = std::exchange(m_ShiftDone, {})) done();
 }
 
 void UIScrollView::FinishShift() {
@@ -402,9 +387,7 @@ std::vector<Handle<UIScrollCell>> UIScrollView::GetVisibleCells() const {
 }
 
 void UIScrollView::Lock(bool locked) const {
-  if (!m_ScrollRect) return;
-  m_ScrollRect->SetEnabled(!locked);
-  if (locked) m_ScrollRect->StopMovement();
+  if (m_ScrollRect) ScrollContent::Lock(*m_ScrollRect, locked);
 }
 
 // ---- Start ----
@@ -414,12 +397,7 @@ void UIScrollRect::Awake() {
 }
 
 void UIScrollRect::ResetFirstGroupAndScrollPosition() const {
-  if (!m_ScrollRect || !m_ScrollRect->Content()) return;
-  const auto content = m_ScrollRect->Content();
-  Vector2 position = content->AnchoredPosition();
-  position[m_ScrollRect->IsVertical() ? 1 : 0] = 0;
-  content->SetAnchoredPosition(position);
-  m_ScrollRect->SetNormalizedPosition(content->AnchorMin());
+  if (m_ScrollRect && m_ScrollRect->Content()) ScrollContent::Rewind(*m_ScrollRect, m_ScrollRect->IsVertical() ? 1 : 0);
 }
 
 ZUVI_WIDGET_KIND(UIWidgetType::ScrollView, UIScrollView)

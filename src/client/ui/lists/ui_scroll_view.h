@@ -74,6 +74,7 @@ class UIScrollView : public Runtime::Widget, public IUIScrollable {
   void PlaceFirst(const UIScrollCell& cell) const;
   void PlaceAfter(const UIScrollCell& cell, const UIScrollCell& before) const;
   void PlaceBefore(const UIScrollCell& cell, const UIScrollCell& after) const;
+  void PlaceAcross(const UIScrollCell& cell) const;
   void MoveLastToFront();
   void MoveFirstToBack();
   void MoveToBack(std::list<Runtime::Handle<UIScrollCell>>::iterator cell);
@@ -81,6 +82,7 @@ class UIScrollView : public Runtime::Widget, public IUIScrollable {
   void ResetFirstCell();
   void RecoverHeadIndex() const;
   void DestroyCells();
+  void OnShiftArrived();
   void FinishShift();
   void RaiseValueChanged() const;
 

@@ -2,6 +2,7 @@
 
 #include "client/ui/framework/binding/widget_type.h"
 #include "client/ui/lists/list_geometry.h"
+#include "client/ui/lists/scroll_content.h"
 #include "client/ui/lists/ui_pull_to_refresh.h"
 #include "framework/base/log.h"
 #include "runtime/core/list_pool.h"
@@ -26,11 +27,7 @@ void UITableView::Awake() {
   if (m_Template) m_DefaultCellSize = m_Template->GetRectTransform()->SizeDelta();
   m_ScrollSnap = std::make_unique<UITableViewScrollSnap>(*this);
   if (m_ScrollRect && m_ScrollRect->Content()) {
-    const auto content = m_ScrollRect->Content();
-    const auto [min, max] = ListGeometry(m_ScrollDirection, m_ScrollReverse).ContentAnchors();
-    content->SetAnchors(min, max);
-    content->SetAnchoredPosition({});
-    content->SetSizeDelta({});
+    ScrollContent::Anchor(*m_ScrollRect->Content(), ListGeometry(m_ScrollDirection, m_ScrollReverse));
     m_ScrollRect->OnValueChanged.Add({this, &UITableView::OnScroll});
   }
   if (m_Template) m_Template->GetGameObject()->SetActive(false);
@@ -195,16 +192,7 @@ void UITableView::DropGroups() {
 void UITableView::ScrollToGroup(int index, float duration, Action callback) {
   if (!m_ScrollRect || !m_ScrollRect->Content()) return;
   const Vector2 target = GetTargetPosition(std::clamp(index, 0, std::max(m_GroupCount - 1, 0)));
-  const auto arrive = [this, target, callback = std::move(callback)] {
-    m_ScrollRect->Content()->SetAnchoredPosition(target);
-    RaiseValueChanged();
-    if (callback) callback();
-  };
-  if (duration > 0) {
-    TweenAnchoredPosition(*m_ScrollRect->Content(), target, duration)->OnComplete({this, arrive});
-  } else {
-    arrive();
-  }
+  ScrollContent::MoveTo(*this, *m_ScrollRect, target, duration, std::move(callback));
 }
 
 void UITableView::ScrollToCell(int index, float duration, Action callback, bool force) {
@@ -225,9 +213,7 @@ void UITableView::SnapToGroup(int index, float duration) {
 }
 
 void UITableView::Lock(bool locked) const {
-  if (!m_ScrollRect) return;
-  m_ScrollRect->SetEnabled(!locked);
-  if (locked) m_ScrollRect->StopMovement();
+  if (m_ScrollRect) ScrollContent::Lock(*m_ScrollRect, locked);
 }
 
 void UITableView::StopMove() const {

@@ -3,6 +3,7 @@
 
 #include "client/foundation/utils/numeric.h"
 #include "client/ui/lists/list_geometry.h"
+#include "client/ui/lists/scroll_content.h"
 #include "client/ui/lists/ui_table_view.h"
 #include "framework/base/log.h"
 #include "runtime/scene/game_object.h"
@@ -272,11 +273,7 @@ void UITableView::ResetFirstGroup() {
     PlaceFirst(head);
     PlaceAcross(head);
   }
-  const auto content = m_ScrollRect->Content();
-  Vector2 position = content->AnchoredPosition();
-  position[m_ScrollDirection == ScrollDirection::Vertical ? 1 : 0] = 0;
-  content->SetAnchoredPosition(position);
-  m_ScrollRect->SetNormalizedPosition(content->AnchorMin());
+  ScrollContent::Rewind(*m_ScrollRect, m_ScrollDirection == ScrollDirection::Vertical ? 1 : 0);
   m_ScrollPosition = m_ScrollRect->NormalizedPosition();
 }
 
@@ -300,7 +297,7 @@ void UITableView::RecoverHeadIndex() {
 
 // ---- Scrolling ----
 
-void UITableView::RaiseValueChanged() const { m_ScrollRect->OnValueChanged.Raise(m_ScrollRect->NormalizedPosition()); }
+void UITableView::RaiseValueChanged() const { ScrollContent::RaiseValueChanged(*m_ScrollRect); }
 
 void UITableView::OnScroll(Vector2 position) {
   // Before the table has measured its viewport there is nothing to lay out.
