@@ -48,6 +48,28 @@ class Client : public Bench::LuaClient {
   }
 };
 
+// Ten turns of `work` on each of two lists, each shown `alone` in its turn: the best thread time of the larger over the
+// best of the smaller.
+template <class List, class Show, class Work>
+double LargerOverSmaller(const List& small, const List& large, Show alone, Work work) {
+  double smallest = INFINITY, largest = INFINITY;
+  for (int round = 0; round < 10; ++round) {
+    alone(small, large);
+    smallest = std::min(smallest, Bench::ThreadSeconds(work(small)));
+    alone(large, small);
+    largest = std::min(largest, Bench::ThreadSeconds(work(large)));
+  }
+  return largest / smallest;
+}
+
+// The live objects that 100 more runs of `work` leave beyond what the first left.
+double ObjectsGainedOver100(const Bench::Work& work) {
+  work();
+  const size_t before = Object::LiveCount();
+  for (int round = 0; round < 100; ++round) work();
+  return static_cast<double>(Object::LiveCount()) - static_cast<double>(before);
+}
+
 std::string BannerJson() {
   return fmt::format(R"(
     {{"name": "banner", "rect": {{"m_SizeDelta": [300, 200]}},
@@ -157,14 +179,8 @@ BENCH(OtherListFrames) {
     shown->SetActive(true);
     client.Step();
   };
-  double smallest = INFINITY, largest = INFINITY;
-  for (int round = 0; round < 10; ++round) {
-    alone(small, large);
-    smallest = std::min(smallest, Bench::ThreadSeconds(spin(small)));
-    alone(large, small);
-    largest = std::min(largest, Bench::ThreadSeconds(spin(large)));
-  }
-  Bench::Report("circular list spinning on 7 boxes: a frame of 1,000 contents / of 10", largest / smallest, 1.05);
+  Bench::Report("circular list spinning on 7 boxes: a frame of 1,000 contents / of 10",
+                LargerOverSmaller(small, large, alone, spin), 1.05);
   Bench::Report("circular list spinning: objects made after it woke",
                 static_cast<double>(Object::LiveCount()) - static_cast<double>(objects), 0);
   small->SetActive(false);
@@ -224,14 +240,8 @@ BENCH(LegacyListScrolling) {
     shown->GetGameObject()->SetActive(true);
     client.Step();
   };
-  double smallest = INFINITY, largest = INFINITY;
-  for (int round = 0; round < 10; ++round) {
-    alone(small, large);
-    smallest = std::min(smallest, Bench::ThreadSeconds(scroll(small)));
-    alone(large, small);
-    largest = std::min(largest, Bench::ThreadSeconds(scroll(large)));
-  }
-  Bench::Report("legacy list scrolling: a frame of 10,000 objects / of 100", largest / smallest, 1.2);
+  Bench::Report("legacy list scrolling: a frame of 10,000 objects / of 100",
+                LargerOverSmaller(small, large, alone, scroll), 1.2);
   const int held = static_cast<int>(large->ItemRenders().size()) + large->PooledCount();
   // 600 / 50 items in view, and the cache.
   Bench::Report("legacy list of 10,000 objects: items held beyond one view and the cache", held - (12 + 1), 0);
@@ -293,11 +303,8 @@ BENCH(AccordionAndGridRebuilds) {
     client.Lua().DoString("view:Create(records)");
     client.Step();
   };
-  rebuild();
-  const size_t menus = Object::LiveCount();
-  for (int round = 0; round < 100; ++round) rebuild();
   Bench::Report("accordion of 20 menus of 10 children: live objects gained over 100 rebuilds",
-                static_cast<double>(Object::LiveCount()) - static_cast<double>(menus), 0);
+                ObjectsGainedOver100(rebuild), 0);
 
   const auto grid = client
                         .Spawn(R"(
@@ -318,11 +325,8 @@ BENCH(AccordionAndGridRebuilds) {
     grid->SetRows(20);
     client.Step();
   };
-  toggle();
-  const size_t cells = Object::LiveCount();
-  for (int round = 0; round < 100; ++round) toggle();
   Bench::Report("grid of 20 x 20: live objects gained over 100 switches of Rows between 20 and 10",
-                static_cast<double>(Object::LiveCount()) - static_cast<double>(cells), 0);
+                ObjectsGainedOver100(toggle), 0);
 
   client.Step(3);
   const double allocations = client.AllocationsAFrame(grid->GetGameObject());
