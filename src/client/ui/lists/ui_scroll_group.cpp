@@ -64,21 +64,28 @@ void UIScrollGroup::Show(bool value) const {
   }
 }
 
-void UIScrollGroup::UpdateContent(const ScrollDataList& data, int index, const UIScrollViewEvent& onUpdated) const {
+bool UIScrollGroup::UpdateContent(const ScrollDataList& data, int index, const UIScrollViewEvent& onUpdated) const {
+  // Nothing of this group, nor the data, is read after a callback before the table says that both are still there.
+  const Handle<UITableView> table = TableView;
+  const int pass = table->LayoutPasses();
+  const auto whole = [&] { return table && table->LayoutPasses() == pass; };
   const auto count = static_cast<int>(ScrollGroup.size());
   for (int i = 0; i < count; ++i) {
-    const auto& cell = ScrollGroup[i];
+    const Handle<UIScrollCell> cell = ScrollGroup[i];
     if (!cell) continue;
     cell->GetTransform()->SetLocalScale(Vector3::One());
     const int d = index * count + i;
     if (d < static_cast<int>(data.size())) {
       cell->SetDataIndex(d);
       cell->UpdateContent(data[d]);
+      if (!whole()) return false;
       if (onUpdated) onUpdated(cell);
+      if (!whole()) return false;
     } else {
       cell->SetDataIndex(-1);
     }
   }
+  return true;
 }
 
 }  // namespace Engine

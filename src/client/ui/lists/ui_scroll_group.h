@@ -44,7 +44,9 @@ class UIScrollGroup {
   void SetHorizontal(float left, float spacing) const;
   // Shows the cells that have data, or hides all.
   void Show(bool value) const;
-  void UpdateContent(const ScrollDataList& data, int index, const UIScrollViewEvent& onUpdated) const;
+  // Fills the cells with the data of group `index`. False when a callback laid the table out anew meanwhile, which may
+  // have dropped this group: the caller then touches it no more.
+  bool UpdateContent(const ScrollDataList& data, int index, const UIScrollViewEvent& onUpdated) const;
 
   std::vector<Runtime::Handle<UIScrollCell>> ScrollGroup;
   Runtime::Handle<UITableView> TableView;

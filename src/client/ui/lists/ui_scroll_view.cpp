@@ -129,21 +129,25 @@ void UIScrollView::UpdateContent(int index, Handle<UIScrollCell> cell) {
   CallScript("UIScrollView", "OnUpdateContent", OnUpdateContent, index, cell);
 }
 
-void UIScrollView::UpdateCell(const Handle<UIScrollCell>& cell, int index) const {
-  if (!cell) return;
+bool UIScrollView::UpdateCell(Handle<UIScrollCell> cell, int index) const {
+  if (!cell) return true;
+  const int pass = m_LayoutPasses;
   cell->SetDataIndex(index);
   if (index >= 0 && index < static_cast<int>(m_ScrollData->size())) {
     Vertical() ? cell->SetHeight(GetCellSize(index)) : cell->SetWidth(GetCellSize(index));
-    cell->UpdateContent((*m_ScrollData)[index]);
+    cell->UpdateContent(std::shared_ptr((*m_ScrollData)[index]));
+    if (m_LayoutPasses != pass) return false;
     cell->GetGameObject()->SetActive(true);
   } else {
     cell->GetGameObject()->SetActive(false);
   }
   CallScript("UIScrollView", "OnCellUpdated", OnCellUpdated, cell);
+  return m_LayoutPasses == pass;
 }
 
 void UIScrollView::CreateCell(int index) {
   if (!m_Template) return;
+  const int pass = m_LayoutPasses;
   const Handle<UIScrollCell> cell = Instantiate(m_Template);
   cell->GetGameObject()->SetActive(true);
   const auto content = m_ScrollRect->Content();
@@ -151,7 +155,8 @@ void UIScrollView::CreateCell(int index) {
   cell->GetTransform()->SetParent(content, false);
   cell->SetScrollable(this);
   CallScript("UIScrollView", "OnCellCreated", OnCellCreated, cell);
-  UpdateCell(cell, index);
+  // Made for a layout that a script's callback has replaced.
+  if (m_LayoutPasses != pass || !UpdateCell(cell, index)) return Destroy(cell->GetGameObject());
   if (m_Cells.empty() || !m_Cells.back()) {
     PlaceFirst(*cell);
   } else {
@@ -182,10 +187,12 @@ void UIScrollView::PlaceAcross(const UIScrollCell& cell) const {
 
 void UIScrollView::MoveLastToFront() {
   if (m_Cells.empty() || !m_Cells.back() || !m_Cells.front()) return;
-  const Handle<UIScrollCell> last = m_Cells.back();
-  UpdateCell(last, m_Cells.front()->DataIndex() - 1);
+  // Only a new layout, which the update reports, takes cells out of the list: the node stays.
+  const auto at = std::prev(m_Cells.end());
+  const Handle<UIScrollCell> last = *at;
+  if (!UpdateCell(last, m_Cells.front()->DataIndex() - 1)) return;
   PlaceBefore(*last, *m_Cells.front());
-  m_Cells.splice(m_Cells.begin(), m_Cells, std::prev(m_Cells.end()));
+  m_Cells.splice(m_Cells.begin(), m_Cells, at);
 }
 
 void UIScrollView::MoveFirstToBack() {
@@ -195,18 +202,19 @@ void UIScrollView::MoveFirstToBack() {
 void UIScrollView::MoveToBack(CellList::iterator cell) {
   if (m_Cells.empty() || !*cell || !m_Cells.back()) return;
   const Handle<UIScrollCell> moved = *cell;
-  UpdateCell(moved, m_Cells.back()->DataIndex() + 1);
+  if (!UpdateCell(moved, m_Cells.back()->DataIndex() + 1)) return;
   PlaceAfter(*moved, *m_Cells.back());
   m_Cells.splice(m_Cells.end(), m_Cells, cell);
 }
 
 void UIScrollView::RefreshCells() {
-  const UIScrollCell* previous = nullptr;
-  for (const auto& cell : m_Cells) {
+  ++m_LayoutPasses;
+  Handle<UIScrollCell> previous;
+  for (const Handle<UIScrollCell> cell : m_Cells) {
     if (!cell) continue;
-    UpdateCell(cell, previous ? previous->DataIndex() + 1 : cell->DataIndex());
+    if (!UpdateCell(cell, previous ? previous->DataIndex() + 1 : cell->DataIndex())) return;
     if (previous) PlaceAfter(*cell, *previous);
-    previous = cell.Get();
+    previous = cell;
   }
 }
 
@@ -236,6 +244,7 @@ void UIScrollView::RecoverHeadIndex() const {
 }
 
 void UIScrollView::DestroyCells() {
+  ++m_LayoutPasses;
   for (const auto& cell : m_Cells) {
     if (cell) Destroy(cell->GetGameObject());
   }
@@ -272,7 +281,8 @@ void UIScrollView::Reuse(Vector2 change) {
   // Each move must take the edge further; one onto a cell that is gone would not, and ends the pass.
   if ((!Vertical() && along > 0) || (Vertical() && along < 0)) {
     for (Edges edges = MeasureEdges();
-         m_Cells.front() && edges.activeHead >= edges.cellsHead + GetCellSize(m_Cells.front()->DataIndex());) {
+         !m_Cells.empty() && m_Cells.front() &&
+         edges.activeHead >= edges.cellsHead + GetCellSize(m_Cells.front()->DataIndex());) {
       MoveFirstToBack();
       const Edges next = MeasureEdges();
       if (!(next.cellsHead > edges.cellsHead)) break;
@@ -280,7 +290,8 @@ void UIScrollView::Reuse(Vector2 change) {
     }
   } else {
     for (Edges edges = MeasureEdges();
-         m_Cells.back() && edges.activeTail <= edges.cellsTail - GetCellSize(m_Cells.back()->DataIndex());) {
+         !m_Cells.empty() && m_Cells.back() &&
+         edges.activeTail <= edges.cellsTail - GetCellSize(m_Cells.back()->DataIndex());) {
       MoveLastToFront();
       const Edges next = MeasureEdges();
       if (!(next.cellsTail < edges.cellsTail)) break;

@@ -70,7 +70,8 @@ class UIScrollView : public Runtime::Widget, public IUIScrollable {
   void Reuse(Runtime::Vector2 change);
   void Fill();
   void CreateCell(int index);
-  void UpdateCell(const Runtime::Handle<UIScrollCell>& cell, int index) const;
+  // False when a script's callback laid the view out anew meanwhile: the caller then stops, as its cells may be gone.
+  bool UpdateCell(Runtime::Handle<UIScrollCell> cell, int index) const;
   void PlaceFirst(const UIScrollCell& cell) const;
   void PlaceAfter(const UIScrollCell& cell, const UIScrollCell& before) const;
   void PlaceBefore(const UIScrollCell& cell, const UIScrollCell& after) const;
@@ -90,6 +91,8 @@ class UIScrollView : public Runtime::Widget, public IUIScrollable {
   Runtime::Handle<Runtime::ScrollRect> m_ScrollRect;
   Runtime::Vector2 m_ScrollPosition;
   std::list<Runtime::Handle<UIScrollCell>> m_Cells;
+  // Counts the passes that lay all the cells out anew, which are the only ones to take cells out of the list.
+  int m_LayoutPasses = 0;
   std::shared_ptr<ScrollDataList> m_ScrollData = std::make_shared<ScrollDataList>();
   float m_DefaultCellSize = 200;
   // The cells of a running removal, and what is called once they have all arrived.

@@ -185,6 +185,7 @@ void UITableView::StartAtCell(int cellIndex) {
 }
 
 void UITableView::DropGroups() {
+  ++m_LayoutPasses;
   for (UIScrollGroup& group : m_Groups) group.Clear();
   m_Groups.clear();
 }

@@ -102,6 +102,9 @@ class UITableView : public Runtime::Widget,
   float CrossOffset() const { return m_Offset; }
   // The live groups, in scroll order.
   const std::list<UIScrollGroup>& Groups() const { return m_Groups; }
+  // Counts the passes that lay all the groups out anew. A pass that finds it moved after a script's callback stops
+  // there: the callback has laid the table out again, and may have dropped the group that the pass was filling.
+  int LayoutPasses() const { return m_LayoutPasses; }
 
   // Where group g begins, counted from the start of the list without the padding.
   float GetScrollOffset(int group) const;
@@ -160,7 +163,10 @@ class UITableView : public Runtime::Widget,
   void CreateGroup(int index, bool absolute);
   void PrependGroup(int index);
   UIScrollGroup MakeGroup(int index);
-  void UpdateGroup(UIScrollGroup& group, int index) const;
+  // Makes a cell that a new group took from the pool one of this table's.
+  void AdoptCell(Runtime::Handle<UIScrollCell> cell);
+  // False when a callback laid the table out anew meanwhile.
+  bool UpdateGroup(UIScrollGroup& group, int index) const;
   void NotifyCellUpdated(Runtime::Handle<UIScrollCell> cell) const;
   void MoveLastToFront();
   void MoveFirstToBack();
@@ -218,6 +224,7 @@ class UITableView : public Runtime::Widget,
   int m_Row = 0;
   int m_Col = 0;
   int m_GroupCount = 0;
+  int m_LayoutPasses = 0;
   float m_Offset = 0;
   Runtime::RoutineHandle m_AnimationCoroutine;
   bool m_WillDoTween = false;

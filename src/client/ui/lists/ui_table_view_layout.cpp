@@ -192,17 +192,22 @@ void UITableView::ReplaceAllAcross() const {
 
 UIScrollGroup UITableView::MakeGroup(int index) {
   UIScrollGroup group(this);
-  group.Create(*m_ScrollRect, CellsPerGroup(), {this, [this](Handle<UIScrollCell> cell) {
-                                                  cell->SetScrollable(this);
-                                                  cell->UpdateScrollRect(GetGameObject());
-                                                  CallScript("UITableView", "OnCellCreated", OnCellCreated, cell);
-                                                }});
+  group.Create(*m_ScrollRect, CellsPerGroup(), {this, &UITableView::AdoptCell});
   UpdateGroup(group, index);
   return group;
 }
 
+void UITableView::AdoptCell(Handle<UIScrollCell> cell) {
+  cell->SetScrollable(this);
+  cell->UpdateScrollRect(GetGameObject());
+  CallScript("UITableView", "OnCellCreated", OnCellCreated, cell);
+}
+
 void UITableView::CreateGroup(int index, bool absolute) {
+  const int pass = m_LayoutPasses;
   UIScrollGroup group = MakeGroup(index);
+  // Made for a layout that a script's callback has replaced.
+  if (m_LayoutPasses != pass) return group.Clear();
   if (absolute && m_Groups.empty()) {
     PlaceAbsolute(group, index);
   } else if (m_Groups.empty()) {
@@ -215,7 +220,9 @@ void UITableView::CreateGroup(int index, bool absolute) {
 }
 
 void UITableView::PrependGroup(int index) {
+  const int pass = m_LayoutPasses;
   UIScrollGroup group = MakeGroup(index);
+  if (m_LayoutPasses != pass) return group.Clear();
   PlaceAbsolute(group, index);
   PlaceAcross(group);
   m_Groups.push_front(std::move(group));
@@ -225,31 +232,38 @@ void UITableView::NotifyCellUpdated(Handle<UIScrollCell> cell) const {
   CallScript("UITableView", "OnCellUpdated", OnCellUpdated, cell);
 }
 
-void UITableView::UpdateGroup(UIScrollGroup& group, int index) const {
+bool UITableView::UpdateGroup(UIScrollGroup& group, int index) const {
   group.SetDataIndex(index);
-  if (index < 0 || index >= m_GroupCount) return group.Show(false);
+  if (index < 0 || index >= m_GroupCount) {
+    group.Show(false);
+    return true;
+  }
   const float extent = AxisSize(index);
   m_ScrollDirection == ScrollDirection::Vertical ? group.SetHeight(extent) : group.SetWidth(extent);
-  group.UpdateContent(*m_ScrollData, index, m_NotifyCellUpdated);
+  // Held here: a script may give the table other data while the cells are filled.
+  const std::shared_ptr<ScrollDataList> data = m_ScrollData;
+  if (!group.UpdateContent(*data, index, m_NotifyCellUpdated)) return false;
   group.Show(true);
+  return true;
 }
 
 void UITableView::MoveLastToFront() {
   if (m_Groups.empty()) return;
-  UIScrollGroup& last = m_Groups.back();
-  UpdateGroup(last, m_Groups.front().DataIndex() - 1);
-  PlaceBefore(last, m_Groups.front());
-  PlaceAcross(last);
-  m_Groups.splice(m_Groups.begin(), m_Groups, std::prev(m_Groups.end()));
+  // Only a new layout, which the update reports, takes groups out of the list: the node stays.
+  const auto at = std::prev(m_Groups.end());
+  if (!UpdateGroup(*at, m_Groups.front().DataIndex() - 1)) return;
+  PlaceBefore(*at, m_Groups.front());
+  PlaceAcross(*at);
+  m_Groups.splice(m_Groups.begin(), m_Groups, at);
 }
 
 void UITableView::MoveFirstToBack() {
   if (m_Groups.empty()) return;
-  UIScrollGroup& first = m_Groups.front();
-  UpdateGroup(first, m_Groups.back().DataIndex() + 1);
-  PlaceAfter(first, m_Groups.back());
-  PlaceAcross(first);
-  m_Groups.splice(m_Groups.end(), m_Groups, m_Groups.begin());
+  const auto at = m_Groups.begin();
+  if (!UpdateGroup(*at, m_Groups.back().DataIndex() + 1)) return;
+  PlaceAfter(*at, m_Groups.back());
+  PlaceAcross(*at);
+  m_Groups.splice(m_Groups.end(), m_Groups, at);
 }
 
 void UITableView::RefreshGroups() {
@@ -257,9 +271,10 @@ void UITableView::RefreshGroups() {
   // its place already is left there, which saves a reload in place two moves of every cell.
   const ListGeometry mode(m_ScrollDirection, m_ScrollReverse);
   const float spacing = AxisSpacing();
+  ++m_LayoutPasses;
   const UIScrollGroup* previous = nullptr;
   for (UIScrollGroup& group : m_Groups) {
-    UpdateGroup(group, previous ? previous->DataIndex() + 1 : group.DataIndex());
+    if (!UpdateGroup(group, previous ? previous->DataIndex() + 1 : group.DataIndex())) return;
     if (previous && mode.Head(group) != mode.Tail(*previous) + spacing) PlaceAfter(group, *previous);
     PlaceAcross(group);
     previous = &group;
@@ -314,7 +329,8 @@ void UITableView::Reuse(Vector2 change) {
   if (along == 0 || m_Groups.empty()) return;
   // Towards the end of the list: groups that have left at the head go to the tail, and the other way round.
   if ((!vertical && along > 0) || (vertical && along < 0)) {
-    for (Edges edges = MeasureEdges(); edges.activeHead >= edges.cellsHead + AxisSize(m_Groups.front().DataIndex());) {
+    for (Edges edges = MeasureEdges();
+         !m_Groups.empty() && edges.activeHead >= edges.cellsHead + AxisSize(m_Groups.front().DataIndex());) {
       MoveFirstToBack();
       const Edges next = MeasureEdges();
       if (!(next.cellsHead > edges.cellsHead)) break;
@@ -341,7 +357,7 @@ void UITableView::Fill() {
   // make a new one in its place, one more each time. Each new group must take the edge further; one whose cells are
   // gone would not, and ends the pass.
   const float spacing = AxisSpacing();
-  for (Edges edges = MeasureEdges(); edges.activeTail > edges.cellsTail + spacing;) {
+  for (Edges edges = MeasureEdges(); !m_Groups.empty() && edges.activeTail > edges.cellsTail + spacing;) {
     CreateGroup(m_Groups.back().DataIndex() + 1, false);
     const Edges next = MeasureEdges();
     if (!(next.cellsTail > edges.cellsTail)) break;
@@ -349,7 +365,7 @@ void UITableView::Fill() {
   }
   // Before a head that is not the first group lies the gap between two groups, not the padding at the start.
   for (Edges edges = MeasureEdges();
-       m_Groups.front().DataIndex() > 0 && edges.cellsHead > edges.activeHead + spacing;) {
+       !m_Groups.empty() && m_Groups.front().DataIndex() > 0 && edges.cellsHead > edges.activeHead + spacing;) {
     // A group that still shows at the tail stays there.
     if (m_Groups.size() >= 2 && LastGroupIsOutside(edges)) {
       MoveLastToFront();

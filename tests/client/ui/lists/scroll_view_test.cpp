@@ -170,6 +170,35 @@ TEST_F(ScrollViewTest, ACountReloadMakesItemsOfItsOwnAndScriptsHearEveryReload) 
   EXPECT_EQ(Label(CellShowing(view, 3)), "3");
 }
 
+TEST_F(ScrollViewTest, AScriptThatReloadsWhileItsCellsAreFilledLeavesTheViewWhole) {
+  // The update of one cell starts a reload, which lays out every cell anew while the pass that called it still runs:
+  // a refresh in place, or a scroll that moves cells from the head to the tail.
+  for (const char* reload : {"list:Reload(8)", "list.Data = {}"}) {
+    for (const bool scroll : {false, true}) {
+      const auto view = View();
+      view->Reload(12);
+      Lua().DoString(fmt::format(R"(
+        local fill = list.OnUpdateContent
+        reloaded = false
+        list.OnUpdateContent = function(index, cell)
+          fill(index, cell)
+          if index == {} and not reloaded then reloaded = true {} end
+        end)",
+                                 scroll ? 3 : 1, reload));
+      if (scroll) {
+        view->GetGameObject()->GetComponent<ScrollRect>()->Content()->SetAnchoredPosition({0, 300});
+      } else {
+        view->Reload(12);
+      }
+      host.app.Step();
+      EXPECT_TRUE(Lua().Globals().Get<bool>("reloaded")) << reload << scroll;
+      for (const int index : Shown(view)) EXPECT_EQ(Label(CellShowing(view, index)), std::to_string(index)) << reload;
+      Destroy(view->GetGameObject());
+      host.app.Step();
+    }
+  }
+}
+
 TEST_F(ScrollViewTest, AScrollRectGoesBackToItsStartWhenEnabled) {
   const auto list = host.app.Spawn(R"({"name": "plain", "rect": {"m_SizeDelta": [200, 200]},
       "components": [{"type": "ScrollRect", "m_Content": {"ref": "Content"}, "m_Horizontal": false},

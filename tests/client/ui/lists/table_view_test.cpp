@@ -215,5 +215,37 @@ TEST_F(TableViewTest, ScriptsReloadWithACountOrAListAndHearTheReload) {
   EXPECT_EQ(Lua().DoString("return list:GetCell(7):GetTable().label.text")[0].ToString(), "7");
 }
 
+TEST_F(TableViewTest, AScriptThatReloadsWhileItsCellsAreFilledLeavesTheTableWhole) {
+  // The update of one cell starts a reload, which lays out every group anew while the pass that called it still runs:
+  // a refresh in place, or a scroll that moves groups from the head to the tail.
+  struct Case {
+    int index;
+    bool scroll;
+  };
+  for (const char* reload : {"list:Reload(100, false, false, 40)", "list:Reload(50)", "list:Reload(0)"}) {
+    for (const Case c : {Case{9, false}, Case{33, true}}) {
+      const auto table = Table();
+      table->Reload(100);
+      host.app.Step();
+      Lua().DoString(fmt::format(R"(
+        local fill = list.OnUpdateContent
+        reloaded = false
+        list.OnUpdateContent = function(index, cell)
+          fill(index, cell)
+          if index == {} and not reloaded then reloaded = true {} end
+        end)",
+                                 c.index, reload));
+      c.scroll ? ScrollTo(table, {0, 250}) : table->Reload(100);
+      host.app.Step();
+      EXPECT_TRUE(Lua().Globals().Get<bool>("reloaded")) << reload << c.scroll;
+      for (const int index : Shown(table)) {
+        EXPECT_EQ(Label(table->GetCell(index)), std::to_string(index)) << reload << c.scroll;
+      }
+      Destroy(table->GetGameObject());
+      host.app.Step();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace Engine
