@@ -79,9 +79,44 @@ const SavedField* FindByKey(const Type& type, std::string_view name, FieldKey ke
 
 Handle<Object> ReadContext::Resolve(const JsonNode& node, const Type&) { node.Fail("nothing can be referred to here"); }
 
+void Remap::Reserve(size_t count) {
+  if (2 * (m_Count + count) > m_Slots.size()) Grow(m_Count + count);
+}
+
+void Remap::Add(ObjectId original, Handle<Object> copy) {
+  Reserve(1);
+  auto& slot = m_Slots[SlotOf(original.Bits())];
+  if (slot.first == 0) ++m_Count;
+  slot = {original.Bits(), std::move(copy)};
+}
+
+Handle<Object> Remap::CopyOf(ObjectId original) const {
+  if (m_Slots.empty() || original.IsNone()) return nullptr;
+  const auto& slot = m_Slots[SlotOf(original.Bits())];
+  return slot.first == original.Bits() ? slot.second : nullptr;
+}
+
 Handle<Object> Remap::operator()(ObjectId original) const {
-  const auto copy = copies.find(original.Bits());
-  return copy == copies.end() ? Object::Find(original) : copy->second;
+  const auto copy = CopyOf(original);
+  return copy ? copy : Object::Find(original);
+}
+
+// The slot that holds the id, or the empty one where it would go. Every id that is not none has a generation, and so
+// bits that are not 0, which marks an empty slot.
+size_t Remap::SlotOf(uint64_t bits) const {
+  const size_t mask = m_Slots.size() - 1;
+  for (size_t slot = (bits * 0x9E3779B97F4A7C15u) >> 32 & mask;; slot = (slot + 1) & mask) {
+    if (m_Slots[slot].first == bits || m_Slots[slot].first == 0) return slot;
+  }
+}
+
+void Remap::Grow(size_t least) {
+  size_t size = 16;
+  while (size < 2 * least) size *= 2;
+  auto old = std::exchange(m_Slots, std::vector<std::pair<uint64_t, Handle<Object>>>(size));
+  for (auto& [bits, copy] : old) {
+    if (bits != 0) m_Slots[SlotOf(bits)] = {bits, std::move(copy)};
+  }
 }
 
 void ReadRecord(const Type& type, void* record, const JsonNode& node, ReadContext& context) {

@@ -29,10 +29,23 @@ struct ReadContext {
 };
 
 // From the originals inside a cloned tree to their copies. A reference to anything else is kept.
-struct Remap {
+class Remap {
+ public:
+  // Room for so many more copies, so that adding them allocates nothing.
+  void Reserve(size_t count);
+  void Add(ObjectId original, Handle<Object> copy);
+  // The copy of an original inside the tree, or null.
+  Handle<Object> CopyOf(ObjectId original) const;
   Handle<Object> operator()(ObjectId original) const;
 
-  std::unordered_map<uint64_t, Handle<Object>> copies;
+ private:
+  // Open addressing on the original's id, at most half full: a tree is cloned with a few hundred look-ups, which a
+  // table of nodes would spend as many allocations on.
+  size_t SlotOf(uint64_t bits) const;
+  void Grow(size_t least);
+
+  std::vector<std::pair<uint64_t, Handle<Object>>> m_Slots;
+  size_t m_Count = 0;
 };
 
 // The operations of one field type, with the type erased.

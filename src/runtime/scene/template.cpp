@@ -24,11 +24,22 @@ class TemplateBuilder final : ReadContext {
     return std::exchange(m_Root, nullptr);
   }
 
+  // A component and its copy, whose fields are copied once the whole tree is there.
+  struct Copied {
+    const Type* type;
+    const Component* from;
+    Component* to;
+  };
+
   static Handle<GameObject> Clone(const GameObject& original, Handle<Transform> parent, Remap& remap) {
-    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::vector<Copied> pairs;
+    // Room for all at once, rather than growing and rehashing as the tree is walked.
+    const size_t parts = CountParts(original);
+    pairs.reserve(parts);
+    remap.Reserve(parts);
     const auto clone = CloneStructure(original, nullptr, remap, pairs);
-    for (const auto& [from, to] : pairs) {
-      CopyRecord(TypeOf(*from), dynamic_cast<void*>(to), dynamic_cast<const void*>(from), remap);
+    for (const auto& [type, from, to] : pairs) {
+      CopyRecord(*type, dynamic_cast<void*>(to), dynamic_cast<const void*>(from), remap);
     }
     if (parent) clone->m_Transform->MoveUnder(parent);
     Settle(*clone->m_Transform);
@@ -49,7 +60,7 @@ class TemplateBuilder final : ReadContext {
     clone->SetName(object->Name() + "(Clone)");
     clone->UpdateActivity();
     if (parent) parent->GetGameObject()->Notify(&Behaviour::OnChildrenChanged);
-    return remap.copies.at(original.Id().Bits());
+    return remap.CopyOf(original.Id());
   }
 
   static std::vector<Handle<GameObject>> InstantiateScene(const GameObject& scene) {
@@ -70,13 +81,13 @@ class TemplateBuilder final : ReadContext {
 
  private:
   static Handle<GameObject> CloneStructure(const GameObject& original, Handle<Transform> parent, Remap& remap,
-                                           std::vector<std::pair<const Component*, Component*>>& pairs) {
+                                           std::vector<Copied>& pairs) {
     const Handle<GameObject> clone = Create<GameObject>(GameObject::Passkey(), original.Name());
     clone->m_Tag = original.m_Tag;
     clone->m_Layer = original.m_Layer;
     clone->m_ActiveSelf = original.m_ActiveSelf;
     clone->m_Components.reserve(original.m_Components.size());
-    remap.copies.emplace(original.Id().Bits(), clone);
+    remap.Add(original.Id(), clone);
 
     for (const auto& component : original.m_Components) {
       // One without a descriptor was put there by code, which will see to the clone as well.
@@ -84,14 +95,21 @@ class TemplateBuilder final : ReadContext {
       if (!type.create) continue;
       const Handle<Object> copy = type.create();
       clone->Link(static_cast<Component&>(*copy));
-      remap.copies.emplace(component.Id().Bits(), copy);
-      pairs.emplace_back(component.Get(), clone->m_Components.back().Get());
+      remap.Add(component.Id(), copy);
+      pairs.push_back({&type, component.Get(), clone->m_Components.back().Get()});
     }
     clone->m_Transform->MoveUnder(parent);
     for (const auto& child : original.m_Transform->Children()) {
       CloneStructure(*child->GetGameObject(), clone->m_Transform, remap, pairs);
     }
     return clone;
+  }
+
+  // The objects of a tree and their components.
+  static size_t CountParts(const GameObject& object) {
+    size_t count = 1 + object.m_Components.size();
+    for (const auto& child : object.m_Transform->Children()) count += CountParts(*child->GetGameObject());
+    return count;
   }
 
   static void Settle(Transform& transform) {

@@ -265,6 +265,25 @@ TEST_F(SceneTest, TemplatesSetFieldsAndClonesRemapInnerReferences) {
   EXPECT_EQ(TakeDiary(), "renamed rang 2");
 }
 
+// Past the room that it was given, as a tree of templates within templates may take it.
+TEST_F(SceneTest, ARemapFindsEveryCopyHoweverManyAndKeepsWhatLiesOutside) {
+  std::vector<std::pair<Handle<GameObject>, Handle<GameObject>>> pairs;
+  Remap remap;
+  for (int i = 0; i < 300; ++i) {
+    const auto& [original, copy] = pairs.emplace_back(GameObject::Make("original"), GameObject::Make("copy"));
+    remap.Add(original.Id(), copy);
+  }
+  const auto outside = GameObject::Make("outside");
+  const auto gone = GameObject::Make("gone");
+  const ObjectId goneId = gone.Id();
+  DestroyImmediate(gone);
+  for (const auto& [original, copy] : pairs) ASSERT_EQ(remap(original.Id()), copy);
+  EXPECT_EQ(remap(outside.Id()), outside);
+  EXPECT_FALSE(remap.CopyOf(outside.Id()));
+  EXPECT_FALSE(remap(goneId));
+  EXPECT_FALSE(remap(ObjectId()));
+}
+
 TEST_F(SceneTest, ABrokenTemplateNamesThePlaceAndLeavesNothing) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {R"({"name": )", "test.prefab: parse error at line 1"},
