@@ -13,7 +13,8 @@ using namespace Runtime;
 
 namespace {
 
-constexpr size_t kMostSparesOfAType = 1024;
+// A busy frame hands a few thousand packets over, which would otherwise be made anew in the next.
+constexpr size_t kMostSparesOfAType = 4096;
 
 struct Spares {
   const std::type_info* type;
