@@ -16,7 +16,6 @@ void LogScriptError(std::string_view list, std::string_view name, std::string_vi
 }
 
 void UIScrollCell::SetScrollable(Handle<Component> list) {
-  m_Scrollable = list;
   IUIScrollable* owner = dynamic_cast<IUIScrollable*>(list.Get());
   m_Fill = owner ? ScrollableViewUpdater(
                        list, [owner](int index, Handle<UIScrollCell> cell) { owner->UpdateContent(index, cell); })

@@ -117,7 +117,6 @@ class UIScrollCell : public Runtime::Widget {
 
   Runtime::Handle<Runtime::RectTransform> m_RectTransform;
   int m_DataIndex = -1;
-  Runtime::Handle<Runtime::Component> m_Scrollable;
   // Its UpdateContent, found once rather than on every fill.
   ScrollableViewUpdater m_Fill;
   Runtime::Handle<Runtime::CanvasGroup> m_CanvasGroup;
