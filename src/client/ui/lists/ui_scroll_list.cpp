@@ -88,28 +88,28 @@ int UIScrollList::DataUnitCount() const {
 
 float UIScrollList::ContentSpace() const {
   if (!m_Content) return 0;
-  return m_isVertical ? m_Content->SizeDelta().y : m_Content->SizeDelta().x;
+  return m_IsVertical ? m_Content->SizeDelta().y : m_Content->SizeDelta().x;
 }
 
 float UIScrollList::ViewSpace() const {
-  if (!m_tranScrollRect) return 0;
-  return m_isVertical ? m_tranScrollRect->GetRect().height : m_tranScrollRect->GetRect().width;
+  if (!m_ViewRect) return 0;
+  return m_IsVertical ? m_ViewRect->GetRect().height : m_ViewRect->GetRect().width;
 }
 
 float UIScrollList::VerticalPosition() const {
-  return m_scrollRect ? std::clamp(m_scrollRect->VerticalNormalizedPosition(), 0.f, 1.f) : 0;
+  return m_ScrollRect ? std::clamp(m_ScrollRect->VerticalNormalizedPosition(), 0.f, 1.f) : 0;
 }
 
 void UIScrollList::SetVerticalPosition(float position) const {
-  if (m_scrollRect) m_scrollRect->SetVerticalNormalizedPosition(position);
+  if (m_ScrollRect) m_ScrollRect->SetVerticalNormalizedPosition(position);
 }
 
 float UIScrollList::HorizonalPosition() const {
-  return m_scrollRect ? m_scrollRect->HorizontalNormalizedPosition() : 0;
+  return m_ScrollRect ? m_ScrollRect->HorizontalNormalizedPosition() : 0;
 }
 
 void UIScrollList::SetHorizonalPosition(float position) const {
-  if (m_scrollRect) m_scrollRect->SetHorizontalNormalizedPosition(position);
+  if (m_ScrollRect) m_ScrollRect->SetHorizontalNormalizedPosition(position);
 }
 
 void UIScrollList::Awake() {
@@ -117,17 +117,17 @@ void UIScrollList::Awake() {
   m_LayoutGroup = GetGameObject()->GetComponentInChildren<LayoutGroup>();
   if (m_LayoutGroup) {
     m_Content = m_LayoutGroup->GetRectTransform();
-    m_oldPadding = m_LayoutGroup->Padding();
+    m_OldPadding = m_LayoutGroup->Padding();
   }
-  m_scrollRect = GetGameObject()->GetComponentInParent<Runtime::ScrollRect>();
-  if (m_scrollRect && m_LayoutGroup) {
-    m_scrollRect->SetDecelerationRate(kDecelerationRate);
-    m_tranScrollRect = m_scrollRect->GetRectTransform();
-    m_isVertical = m_scrollRect->IsVertical();
+  m_ScrollRect = GetGameObject()->GetComponentInParent<Runtime::ScrollRect>();
+  if (m_ScrollRect && m_LayoutGroup) {
+    m_ScrollRect->SetDecelerationRate(kDecelerationRate);
+    m_ViewRect = m_ScrollRect->GetRectTransform();
+    m_IsVertical = m_ScrollRect->IsVertical();
     if (const auto grid = m_LayoutGroup.As<GridLayoutGroup>()) {
-      const int axis = m_isVertical ? 1 : 0;
-      m_itemSpace = static_cast<int>(grid->CellSize()[axis] + grid->Spacing()[axis]);
-      if (m_itemSpace > 0) m_viewItemCount = static_cast<int>(std::ceil(ViewSpace() / static_cast<float>(m_itemSpace)));
+      const int axis = m_IsVertical ? 1 : 0;
+      m_ItemSpace = static_cast<int>(grid->CellSize()[axis] + grid->Spacing()[axis]);
+      if (m_ItemSpace > 0) m_ViewItemCount = static_cast<int>(std::ceil(ViewSpace() / static_cast<float>(m_ItemSpace)));
     }
   } else {
     Log::Error("scrollRect is null or verticalLayoutGroup is null");
@@ -135,13 +135,13 @@ void UIScrollList::Awake() {
   if (m_UseLoopItems) {
     const auto pool = GameObject::Make("pool", GetTransform());
     pool->SetActive(false);
-    _poolRoot = pool->GetTransform();
+    m_PoolRoot = pool->GetTransform();
   }
 }
 
 void UIScrollList::Start() {
-  if (!m_scrollRect) return;
-  if (m_UseLoopItems) m_scrollRect->OnValueChanged.Add({this, &UIScrollList::OnScrollChanged});
+  if (!m_ScrollRect) return;
+  if (m_UseLoopItems) m_ScrollRect->OnValueChanged.Add({this, &UIScrollList::OnScrollChanged});
   if (m_ToggleGroup) m_ToggleGroup->SetAllowSwitchOff(m_UseLoopItems);
 }
 
@@ -150,13 +150,13 @@ void UIScrollList::SetItemRender(Handle<GameObject> itemTemplate) {
   const auto element = itemTemplate ? itemTemplate->GetComponent<LayoutElement>() : nullptr;
   const auto linear = m_LayoutGroup.As<LinearLayoutGroup>();
   if (element && linear) {
-    if (!m_scrollRect) {
-      m_scrollRect = GetGameObject()->GetComponentInParent<Runtime::ScrollRect>();
-      if (m_scrollRect) m_tranScrollRect = m_scrollRect->GetRectTransform();
+    if (!m_ScrollRect) {
+      m_ScrollRect = GetGameObject()->GetComponentInParent<Runtime::ScrollRect>();
+      if (m_ScrollRect) m_ViewRect = m_ScrollRect->GetRectTransform();
     }
-    m_itemSpace =
+    m_ItemSpace =
         static_cast<int>(element->PreferredHeight() + static_cast<float>(static_cast<int>(linear->Spacing())));
-    m_viewItemCount = m_itemSpace > 0 ? static_cast<int>(std::ceil(ViewSpace() / static_cast<float>(m_itemSpace))) : 0;
+    m_ViewItemCount = m_ItemSpace > 0 ? static_cast<int>(std::ceil(ViewSpace() / static_cast<float>(m_ItemSpace))) : 0;
   } else {
     Log::Error("SetItemRender error:no LayoutElement or subclass of SelectAbleItem");
   }
@@ -226,7 +226,7 @@ void UIScrollList::ShowItemOnTop(const Value& data) {
 
 int UIScrollList::ClampedUnit(int index) const {
   const int unit = index / ConstraintCount();
-  const int last = DataUnitCount() - m_viewItemCount >= 1 ? DataUnitCount() - m_viewItemCount : 0;
+  const int last = DataUnitCount() - m_ViewItemCount >= 1 ? DataUnitCount() - m_ViewItemCount : 0;
   return std::clamp(unit, 0, last);
 }
 
@@ -234,17 +234,17 @@ void UIScrollList::SetScrollIndex(int index) {
   if (!m_Data) return;
   const int unit = index / ConstraintCount();
   const int clamped = ClampedUnit(index);
-  if (m_scrollRect) {
+  if (m_ScrollRect) {
     const float span = std::max(ViewSpace(), ContentSpace() - ViewSpace());
     const float position =
-        clamped != unit ? 1 : std::clamp(static_cast<float>(clamped * m_itemSpace) / (span > 0 ? span : 1), 0.f, 1.f);
-    if (m_isVertical) {
-      m_scrollRect->SetVerticalNormalizedPosition(1 - position);
+        clamped != unit ? 1 : std::clamp(static_cast<float>(clamped * m_ItemSpace) / (span > 0 ? span : 1), 0.f, 1.f);
+    if (m_IsVertical) {
+      m_ScrollRect->SetVerticalNormalizedPosition(1 - position);
     } else {
-      m_scrollRect->SetHorizontalNormalizedPosition(position);
+      m_ScrollRect->SetHorizontalNormalizedPosition(position);
     }
   }
-  m_startIndex = ConstraintCount() * clamped;
+  m_StartIndex = ConstraintCount() * clamped;
   UpdateView();
 }
 
@@ -253,48 +253,48 @@ float UIScrollList::TargetPosition(int index) const {
   const int clamped = ClampedUnit(index);
   float along = 1;
   if (ContentSpace() > ViewSpace()) {
-    along = std::clamp(static_cast<float>(m_itemSpace * clamped) / (ContentSpace() - ViewSpace()), 0.f, 1.f);
+    along = std::clamp(static_cast<float>(m_ItemSpace * clamped) / (ContentSpace() - ViewSpace()), 0.f, 1.f);
   }
   const float position = clamped == unit ? along : 1;
-  return m_isVertical ? 1 - position : position;
+  return m_IsVertical ? 1 - position : position;
 }
 
 void UIScrollList::GotoScrollIndex(int index) {
-  if (!m_Data || !m_scrollRect) return;
-  m_targetIndex = index;
-  m_targetPos = TargetPosition(m_targetIndex);
-  const float now = m_scrollRect->VerticalNormalizedPosition();
-  if (std::abs(m_targetPos - now) < kNear || m_targetPos > 1 - kNear) {
+  if (!m_Data || !m_ScrollRect) return;
+  m_TargetIndex = index;
+  m_TargetPosition = TargetPosition(m_TargetIndex);
+  const float now = m_ScrollRect->VerticalNormalizedPosition();
+  if (std::abs(m_TargetPosition - now) < kNear || m_TargetPosition > 1 - kNear) {
     UpdateView();
     return;
   }
-  m_scrollSpeed = (m_targetPos - now) / kScrollFrames;
+  m_ScrollSpeed = (m_TargetPosition - now) / kScrollFrames;
 }
 
 void UIScrollList::Update() {
-  if (std::abs(m_scrollSpeed) <= kNear || !m_scrollRect) return;
-  const float position = m_scrollRect->VerticalNormalizedPosition() + m_scrollSpeed;
-  m_targetPos = TargetPosition(m_targetIndex);
-  const bool arrived = m_scrollSpeed > 0 ? position >= m_targetPos : position <= m_targetPos;
+  if (std::abs(m_ScrollSpeed) <= kNear || !m_ScrollRect) return;
+  const float position = m_ScrollRect->VerticalNormalizedPosition() + m_ScrollSpeed;
+  m_TargetPosition = TargetPosition(m_TargetIndex);
+  const bool arrived = m_ScrollSpeed > 0 ? position >= m_TargetPosition : position <= m_TargetPosition;
   if (arrived) {
-    m_scrollRect->SetVerticalNormalizedPosition(m_targetPos);
-    m_scrollSpeed = 0;
+    m_ScrollRect->SetVerticalNormalizedPosition(m_TargetPosition);
+    m_ScrollSpeed = 0;
   } else {
-    m_scrollRect->SetVerticalNormalizedPosition(position);
+    m_ScrollRect->SetVerticalNormalizedPosition(position);
   }
 }
 
 // Until the item space is known there is no step to count in.
 void UIScrollList::OnScrollChanged(Vector2 position) {
-  if (m_itemSpace > 0) {
-    const float along = m_isVertical ? position.y : 1 - position.x;
+  if (m_ItemSpace > 0) {
+    const float along = m_IsVertical ? position.y : 1 - position.x;
     const float content = ContentSpace();
     const float view = ViewSpace();
     const int units =
-        static_cast<int>(std::floor((content - (content - view) * along - view) / static_cast<float>(m_itemSpace)));
+        static_cast<int>(std::floor((content - (content - view) * along - view) / static_cast<float>(m_ItemSpace)));
     const int start = std::max(0, ConstraintCount() * units);
-    if (start != m_startIndex) {
-      m_startIndex = start;
+    if (start != m_StartIndex) {
+      m_StartIndex = start;
       UpdateView();
     }
   }
@@ -304,41 +304,41 @@ void UIScrollList::OnScrollChanged(Vector2 position) {
 void UIScrollList::Pad() {
   const int cc = ConstraintCount();
   if (m_Data) {
-    int unit = m_startIndex / cc;
-    unit = std::min(unit, DataUnitCount() - m_viewItemCount - CacheUnitCount());
+    int unit = m_StartIndex / cc;
+    unit = std::min(unit, DataUnitCount() - m_ViewItemCount - CacheUnitCount());
     unit = std::max(unit, 0);
-    m_startIndex = unit * cc;
+    m_StartIndex = unit * cc;
   }
-  const int before = (m_startIndex / cc) * m_itemSpace;
-  const RectOffset old = m_oldPadding;
+  const int before = (m_StartIndex / cc) * m_ItemSpace;
+  const RectOffset old = m_OldPadding;
   RectOffset padding;
   if (MultiType == ColumRowMulti::None) {
     const int after =
-        std::max(0, (DataUnitCount() - CacheUnitCount()) * m_itemSpace - before - m_itemSpace * m_viewItemCount);
-    padding = m_isVertical ? Offsets(old.left, old.right, before, after) : Offsets(before, after, old.top, old.bottom);
+        std::max(0, (DataUnitCount() - CacheUnitCount()) * m_ItemSpace - before - m_ItemSpace * m_ViewItemCount);
+    padding = m_IsVertical ? Offsets(old.left, old.right, before, after) : Offsets(before, after, old.top, old.bottom);
   } else {
     const int after = std::max(
-        0, (DataUnitCount() / Multi() - CacheUnitCount()) * m_itemSpace - before - m_itemSpace * m_viewItemCount);
-    padding = m_isVertical ? Offsets(old.left, old.right, old.top + before, old.bottom + after)
+        0, (DataUnitCount() / Multi() - CacheUnitCount()) * m_ItemSpace - before - m_ItemSpace * m_ViewItemCount);
+    padding = m_IsVertical ? Offsets(old.left, old.right, old.top + before, old.bottom + after)
                            : Offsets(old.left + before, old.right + after, old.top, old.bottom);
   }
   if (m_LayoutGroup) m_LayoutGroup->SetPadding(padding);
 }
 
 int UIScrollList::ItemsToShow() const {
-  int count = m_UseLoopItems ? m_viewItemCount * ConstraintCount() + CacheCount() : DataCount();
+  int count = m_UseLoopItems ? m_ViewItemCount * ConstraintCount() + CacheCount() : DataCount();
   count = std::min(count, DataCount());
   if (MultiType == ColumRowMulti::None) return count;
   const int rows = CeilDiv(DataCount(), Multi());
-  return m_startIndex + m_viewItemCount + CacheCount() < rows ? Multi() * (m_viewItemCount + CacheCount())
-                                                              : DataCount() - Multi() * m_startIndex;
+  return m_StartIndex + m_ViewItemCount + CacheCount() < rows ? Multi() * (m_ViewItemCount + CacheCount())
+                                                              : DataCount() - Multi() * m_StartIndex;
 }
 
 void UIScrollList::UpdateView() {
   if (m_UseLoopItems) {
     Pad();
   } else {
-    m_startIndex = 0;
+    m_StartIndex = 0;
   }
   if (!m_GoItemTemplate || !m_Data || !m_Content) return;
   const int count = ItemsToShow();
@@ -347,18 +347,18 @@ void UIScrollList::UpdateView() {
     case ColumRowMulti::None:
       // An item whose object went elsewhere leaves no hole: the ones after it move up and the end is made anew.
       std::erase_if(m_Items, [](const Handle<SelectableItem>& item) { return !item; });
-      Fill(count, m_startIndex);
+      Fill(count, m_StartIndex);
       break;
     case ColumRowMulti::ColumeMulti:
       TrimContainers(count);
       MakeContainers(CeilDiv(count, Multi()), true);
-      Fill(count, m_startIndex * Multi());
+      Fill(count, m_StartIndex * Multi());
       break;
     case ColumRowMulti::RowMulti:
       TrimContainers(count);
       MakeContainers(CeilDiv(DataCount(), Multi()), false);
       // A new item takes its own data index, whatever the start.
-      Fill(count, m_startIndex);
+      Fill(count, m_StartIndex);
       break;
   }
 }
@@ -449,9 +449,9 @@ void UIScrollList::Refresh(const Handle<SelectableItem>& item, int index) const 
 }
 
 Handle<SelectableItem> UIScrollList::GetItem(int index) {
-  if (!_pool.empty()) {
-    const auto item = _pool.back();
-    _pool.pop_back();
+  if (!m_Pool.empty()) {
+    const auto item = m_Pool.back();
+    m_Pool.pop_back();
     if (item) {
       item->SetIndex(index);
       return item;
@@ -472,12 +472,12 @@ Handle<SelectableItem> UIScrollList::GetItem(int index) {
 
 void UIScrollList::Release(const Handle<SelectableItem>& item) {
   if (!item) return;
-  if (!m_UseLoopItems || !_poolRoot) {
+  if (!m_UseLoopItems || !m_PoolRoot) {
     DestroyImmediate(item->GetGameObject());
     return;
   }
-  item->GetTransform()->SetParent(_poolRoot, false);
-  _pool.push_back(item);
+  item->GetTransform()->SetParent(m_PoolRoot, false);
+  m_Pool.push_back(item);
 }
 
 REFLECT(SelectableItem, type) {}

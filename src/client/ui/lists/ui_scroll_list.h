@@ -91,7 +91,7 @@ class UIScrollList final : public Runtime::Widget {
   const std::vector<Runtime::Handle<SelectableItem>>& ItemRenders() const { return m_Items; }
   std::vector<Runtime::Handle<SelectableItem>> GetItems() const { return m_Items; }
   const std::vector<Runtime::Handle<SelectableItem>>& Containers() const { return m_Containers; }
-  Runtime::Handle<Runtime::ScrollRect> ScrollRect() const { return m_scrollRect; }
+  Runtime::Handle<Runtime::ScrollRect> ScrollRect() const { return m_ScrollRect; }
   float VerticalPosition() const;
   void SetVerticalPosition(float position) const;
   float HorizonalPosition() const;
@@ -99,8 +99,8 @@ class UIScrollList final : public Runtime::Widget {
   float ContentSpace() const;
   float ViewSpace() const;
   void SetMultiNum(int count) { multiNum = count; }
-  int StartIndex() const { return m_startIndex; }
-  int PooledCount() const { return static_cast<int>(_pool.size()); }
+  int StartIndex() const { return m_StartIndex; }
+  int PooledCount() const { return static_cast<int>(m_Pool.size()); }
 
   int ConstraintCount() const;
   int DataCount() const { return m_Data ? static_cast<int>(m_Data->size()) : 0; }
@@ -147,21 +147,21 @@ class UIScrollList final : public Runtime::Widget {
   std::vector<Runtime::Handle<SelectableItem>> m_Containers;
   Runtime::Value m_SelectedData;
   Runtime::Handle<Runtime::LayoutGroup> m_LayoutGroup;
-  Runtime::RectOffset m_oldPadding;
-  Runtime::Handle<Runtime::ScrollRect> m_scrollRect;
-  Runtime::Handle<Runtime::RectTransform> m_tranScrollRect;
-  int m_itemSpace = 0;
-  int m_viewItemCount = 0;
-  bool m_isVertical = true;
-  int m_startIndex = 0;
-  float m_scrollSpeed = 0;
-  float m_targetPos = 0;
-  int m_targetIndex = 0;
+  Runtime::RectOffset m_OldPadding;
+  Runtime::Handle<Runtime::ScrollRect> m_ScrollRect;
+  Runtime::Handle<Runtime::RectTransform> m_ViewRect;
+  int m_ItemSpace = 0;
+  int m_ViewItemCount = 0;
+  bool m_IsVertical = true;
+  int m_StartIndex = 0;
+  float m_ScrollSpeed = 0;
+  float m_TargetPosition = 0;
+  int m_TargetIndex = 0;
   ColumRowMulti MultiType = ColumRowMulti::None;
   int multiNum = 0;
   int multiItemSpacing = 0;
-  std::vector<Runtime::Handle<SelectableItem>> _pool;
-  Runtime::Handle<Runtime::Transform> _poolRoot;
+  std::vector<Runtime::Handle<SelectableItem>> m_Pool;
+  Runtime::Handle<Runtime::Transform> m_PoolRoot;
 };
 
 }  // namespace Engine
