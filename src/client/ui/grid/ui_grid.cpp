@@ -36,6 +36,13 @@ float AverageOr(const std::vector<float>& values, float none) {
   return values.empty() ? none : Sum(values) / static_cast<float>(values.size());
 }
 
+// Gives the first `count` sizes, at most all of them, the average of the whole list over `count`.
+void Even(std::vector<float>& sizes, int count) {
+  const float each = Sum(sizes) / static_cast<float>(count);
+  const size_t evened = std::min(sizes.size(), static_cast<size_t>(std::max(0, count)));
+  for (size_t i = 0; i < evened; ++i) sizes[i] = each;
+}
+
 bool Within(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
 
 Handle<Transform> Cells(const Handle<GameObject>& row) { return row ? row->GetTransform()->Find("cells") : nullptr; }
@@ -339,19 +346,13 @@ void UIGrid::ResizeTable(Vector2 newSize) {
 
 void UIGrid::MakeAllRowsTheSameHeight() {
   if (m_RowsHeight.empty() || m_Rows == 0) return;
-  const float height = Sum(m_RowsHeight) / static_cast<float>(m_Rows);
-  for (size_t i = 0; i < std::min(m_RowsHeight.size(), static_cast<size_t>(std::max(0, m_Rows))); ++i) {
-    m_RowsHeight[i] = height;
-  }
+  Even(m_RowsHeight, m_Rows);
   Refresh();
 }
 
 void UIGrid::MakeAllColumnsTheSameWidth() {
   if (m_ColumnsWidth.empty() || m_Columns == 0) return;
-  const float width = Sum(m_ColumnsWidth) / static_cast<float>(m_Columns);
-  for (size_t i = 0; i < std::min(m_ColumnsWidth.size(), static_cast<size_t>(std::max(0, m_Columns))); ++i) {
-    m_ColumnsWidth[i] = width;
-  }
+  Even(m_ColumnsWidth, m_Columns);
   Refresh();
 }
 
