@@ -1,6 +1,7 @@
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
 
+#include "bench/bare_quads.h"
 #include "bench/bench.h"
 #include "client/services/touch/touch_component.h"
 #include "client/shell/game_main.h"
@@ -74,86 +75,66 @@ struct FloorMap {
 // with one call for each layer through a matrix that follows the camera.
 class BareLoop {
  public:
-  BareLoop(Texture& texture, const FloorMap& map, Rect around) : m_Texture(texture.Upload()) {
-    AddStage(GL_VERTEX_SHADER, R"(#version 300 es
+  BareLoop(Texture& texture, const FloorMap& map, Rect around)
+      : m_Texture(texture.Upload()),
+        m_Quads(R"(#version 300 es
       layout(location = 0) in vec4 corner;
       uniform vec4 view;
       out vec2 uv;
-      void main() { uv = corner.zw; gl_Position = vec4((corner.xy - view.xy) * view.zw, 0.0, 1.0); })");
-    AddStage(GL_FRAGMENT_SHADER, R"(#version 300 es
-      precision highp float;
-      uniform highp sampler2D picture;
-      in vec2 uv;
-      out vec4 color;
-      void main() { color = texture(picture, uv); })");
-    glLinkProgram(m_Program.Get());
-    m_View = glGetUniformLocation(m_Program.Get(), "view");
-
+      void main() { uv = corner.zw; gl_Position = vec4((corner.xy - view.xy) * view.zw, 0.0, 1.0); })",
+                Bench::BareQuads::kTexturedFragment) {
+    m_View = m_Quads.Uniform("view");
     std::vector<Vector4> corners;
     std::vector<uint32_t> indices;
     for (const auto& layer : map.layers) {
-      const auto [origin, size] = layer->GetCellBounds();
-      for (int y = origin.y + size.y - 1; y >= origin.y; --y) {
-        for (int x = origin.x + size.x - 1; x >= origin.x; --x) {
-          const auto sprite = layer->GetSprite({x, y, 0});
-          if (!sprite) continue;
-          const Vector3 centre = layer->GetCellCenterWorld({x, y, 0});
-          if (!around.Contains(centre.Xy())) continue;
-          const Vector4 uv = sprite->OuterUv();
-          const auto first = static_cast<uint32_t>(corners.size());
-          for (const auto& [dx, dy, u, v] : {std::tuple{-0.5f, -0.25f, uv.x, uv.y},
-                                             {-0.5f, 0.25f, uv.x, uv.w},
-                                             {0.5f, 0.25f, uv.z, uv.w},
-                                             {0.5f, -0.25f, uv.z, uv.y}}) {
-            corners.emplace_back(centre.x + dx, centre.y + dy, u, v);
-          }
-          for (const uint32_t corner : kQuadIndices) indices.push_back(first + corner);
-        }
-      }
+      AddVisibleTiles(*layer, around, corners, indices);
       m_Ends.push_back(static_cast<int>(indices.size()));
     }
-    glBindVertexArray(m_Layout.Get());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Indices.Get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(indices) * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, m_Vertices.Get());
-    glBufferData(GL_ARRAY_BUFFER, std::ssize(corners) * sizeof(Vector4), corners.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    m_Quads.SetIndices(indices);
+    m_Quads.SetCorners(corners, GL_STATIC_DRAW);
   }
 
   void Draw(Vector2 eye) {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Target->Framebuffer());
-    glClear(GL_COLOR_BUFFER_BIT);
+    m_Quads.Begin(m_Texture);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_Program.Get());
     glUniform4f(m_View, eye.x, eye.y, 1 / (kSize * Screen::Size().x / Screen::Size().y), 1 / kSize);
-    glBindTexture(GL_TEXTURE_2D, m_Texture);
-    glBindVertexArray(m_Layout.Get());
     int begin = 0;
     for (const int end : m_Ends) {
-      glDrawElements(GL_TRIANGLES, end - begin, GL_UNSIGNED_INT, reinterpret_cast<void*>(begin * sizeof(uint32_t)));
+      Bench::BareQuads::DrawIndices(begin, end - begin);
       begin = end;
     }
     glFinish();
   }
 
  private:
-  void AddStage(GLenum stage, const char* code) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &code, nullptr);
-    glCompileShader(shader);
-    glAttachShader(m_Program.Get(), shader);
+  // The corners of every tile of `layer` whose centre lies `around`, back to front.
+  static void AddVisibleTiles(Tilemap& layer, Rect around, std::vector<Vector4>& corners,
+                              std::vector<uint32_t>& indices) {
+    const auto [origin, size] = layer.GetCellBounds();
+    for (int y = origin.y + size.y - 1; y >= origin.y; --y) {
+      for (int x = origin.x + size.x - 1; x >= origin.x; --x) {
+        const auto sprite = layer.GetSprite({x, y, 0});
+        if (!sprite) continue;
+        const Vector3 centre = layer.GetCellCenterWorld({x, y, 0});
+        if (!around.Contains(centre.Xy())) continue;
+        const Vector4 uv = sprite->OuterUv();
+        const auto first = static_cast<uint32_t>(corners.size());
+        for (const auto& [dx, dy, u, v] : {std::tuple{-0.5f, -0.25f, uv.x, uv.y},
+                                           {-0.5f, 0.25f, uv.x, uv.w},
+                                           {0.5f, 0.25f, uv.z, uv.w},
+                                           {0.5f, -0.25f, uv.z, uv.y}}) {
+          corners.emplace_back(centre.x + dx, centre.y + dy, u, v);
+        }
+        for (const uint32_t corner : kQuadIndices) indices.push_back(first + corner);
+      }
+    }
   }
 
   GLuint m_Texture;
+  Bench::BareQuads m_Quads;
   GLint m_View = -1;
   std::vector<int> m_Ends;
-  Handle<RenderTexture> m_Target = Create<RenderTexture>(Screen::Width(), Screen::Height());
-  GpuName<GpuKind::Program> m_Program;
-  GpuName<GpuKind::VertexArray> m_Layout;
-  GpuName<GpuKind::Buffer> m_Vertices;
-  GpuName<GpuKind::Buffer> m_Indices;
 };
 
 Handle<Camera> MakeCamera() {
