@@ -9,6 +9,9 @@ pkg_check_modules(LIBRARIES REQUIRED IMPORTED_TARGET
   sdl2 SDL2_image glesv2 freetype2 harfbuzz icu-uc fontconfig
   openal sndfile libcurl openssl libsecret-1)
 find_library(LUA_CJSON lua5.4-cjson REQUIRED)
+# The HTML and CSS layout engine of the web view; its static archive, with the HTML parser it needs.
+find_package(litehtml REQUIRED)
+find_library(GUMBO gumbo REQUIRED)
 
 # Only the headers: the Java bridge finds a virtual machine at run time, if there is one.
 file(GLOB JDK_FOLDERS /usr/lib/jvm/java-17-openjdk-*)
@@ -17,4 +20,4 @@ find_path(JNI_HEADERS jni.h HINTS ${JDK_FOLDERS} PATH_SUFFIXES include REQUIRED)
 add_library(dependencies INTERFACE)
 target_include_directories(dependencies SYSTEM INTERFACE ${JNI_HEADERS} ${JNI_HEADERS}/linux)
 target_link_libraries(dependencies INTERFACE
-  PkgConfig::LIBRARIES ${LUA_CJSON} protobuf::libprotobuf Boost::headers Threads::Threads ${CMAKE_DL_LIBS})
+  PkgConfig::LIBRARIES ${LUA_CJSON} litehtml-static ${GUMBO} protobuf::libprotobuf Boost::headers Threads::Threads ${CMAKE_DL_LIBS})

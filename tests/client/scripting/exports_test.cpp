@@ -11,7 +11,6 @@ namespace {
 // Of the stories, the map, the battle and the media and list widgets, whose classes come with their own parts: one a
 // line, so that each goes in a change of its own.
 constexpr char kLater[] = R"(
-Engine.UIWebView
 GamePlay.LuaUIForm
 GamePlay.MaskManager
 )";
