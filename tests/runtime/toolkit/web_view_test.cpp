@@ -11,9 +11,9 @@
 namespace Runtime {
 namespace {
 
-using Testing::IsColor;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using Testing::IsColor;
 
 Bytes Png(int width, int height, Color32 color) {
   Bitmap picture(width, height);
@@ -212,13 +212,13 @@ TEST(WebPagesTest, APageFetchesWhatItNamesOnceAndGoesWithoutWhatFails) {
     if (url.ends_with("missing.png")) reply = {.result = Http::Result::StatusError, .status = 404};
     return reply;
   };
-  const WebPage page = WebPages::Gather(
-      "http://host/index.html", 200,
-      R"(<link rel="stylesheet" href="a.css"><link rel="stylesheet" href="ftp://host/x.css">
+  const WebPage page =
+      WebPages::Gather("http://host/index.html", 200,
+                       R"(<link rel="stylesheet" href="a.css"><link rel="stylesheet" href="ftp://host/x.css">
          <p>text</p><img src="missing.png"><img src="missing.png"><script src="run.js"></script>)",
-      fetch);
-  EXPECT_THAT(asked, ElementsAre("http://host/a.css", "http://host/b.css", "http://host/missing.png",
-                                 "http://host/p.png"));
+                       fetch);
+  EXPECT_THAT(asked,
+              ElementsAre("http://host/a.css", "http://host/b.css", "http://host/missing.png", "http://host/p.png"));
   EXPECT_EQ(page.styleSheets.size(), 2u);
   EXPECT_TRUE(page.images.empty());
 }

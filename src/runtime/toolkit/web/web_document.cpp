@@ -16,7 +16,7 @@ namespace Runtime {
 namespace {
 
 constexpr float kUnderlineThickness = 1.0f / 16;  // in font sizes
-constexpr int kMarkerGap = 4;                      // pixels between a list's number and its item
+constexpr int kMarkerGap = 4;                     // pixels between a list's number and its item
 
 struct Area {
   int left = 0;
@@ -90,8 +90,8 @@ class WebDocument::Painter final : public Web::HtmlContainer {
     return static_cast<int>(std::ceil(Shaped(text, font).width));
   }
 
-  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr font,
-                 litehtml::web_color color, const litehtml::position& box) override {
+  void draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr font, litehtml::web_color color,
+                 const litehtml::position& box) override {
     const FontSpec* spec = SpecOf(font);
     if (!spec || color.alpha == 0) return;
     const Words& shaped = Shaped(text, font);
@@ -152,10 +152,10 @@ class WebDocument::Painter final : public Web::HtmlContainer {
     const int width = paint.image_size.width;
     const int height = paint.image_size.height;
     if (!image || width <= 0 || height <= 0) return;
-    const bool acrossX = paint.repeat == litehtml::background_repeat_repeat ||
-                         paint.repeat == litehtml::background_repeat_repeat_x;
-    const bool acrossY = paint.repeat == litehtml::background_repeat_repeat ||
-                         paint.repeat == litehtml::background_repeat_repeat_y;
+    const bool acrossX =
+        paint.repeat == litehtml::background_repeat_repeat || paint.repeat == litehtml::background_repeat_repeat_x;
+    const bool acrossY =
+        paint.repeat == litehtml::background_repeat_repeat || paint.repeat == litehtml::background_repeat_repeat_y;
     const auto firstTile = [](int start, int step, int from, bool repeats) {
       return repeats ? start - ((start - from) / step + (start > from ? 1 : 0)) * step : start;
     };
@@ -326,8 +326,8 @@ class WebDocument::Painter final : public Web::HtmlContainer {
   uint8_t* TargetRow(int y) { return m_Target->Row(m_Target->Height() - 1 - y).data(); }
 
   const Bitmap* Image(const char* source, const char* base) const {
-    const auto url = WebPages::Resolve(base && *base ? std::string_view(base) : std::string_view(m_Page.url),
-                                       source ? source : "");
+    const auto url =
+        WebPages::Resolve(base && *base ? std::string_view(base) : std::string_view(m_Page.url), source ? source : "");
     if (!url) return nullptr;
     const auto found = m_Page.images.find(*url);
     return found == m_Page.images.end() ? nullptr : found->second.get();

@@ -39,8 +39,8 @@ void PlaceOver(RectTransform& rect, const PixelRect& frame, Vector2 offset) {
   rect.SetAnchors({0, 0}, {0, 0});
   rect.SetPivot({0, 0});
   rect.SetSizeDelta({static_cast<float>(frame.width), static_cast<float>(frame.height)});
-  rect.SetAnchoredPosition(
-      Vector2(static_cast<float>(frame.x), screen.y - static_cast<float>(frame.y + frame.height)) + offset);
+  rect.SetAnchoredPosition(Vector2(static_cast<float>(frame.x), screen.y - static_cast<float>(frame.y + frame.height)) +
+                           offset);
 }
 
 }  // namespace
@@ -142,8 +142,8 @@ void WebView::StartTransition(bool show, bool fade, WebViewEdge edge, float dura
     if (completion) completion();
     return;
   }
-  m_Transition = Transition{.showing = show, .fade = fade, .edge = edge, .duration = duration,
-                            .completion = std::move(completion)};
+  m_Transition = Transition{
+      .showing = show, .fade = fade, .edge = edge, .duration = duration, .completion = std::move(completion)};
   m_Overlay->SetActive(true);
   ApplyTransition(0);
 }

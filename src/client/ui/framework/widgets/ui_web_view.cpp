@@ -53,10 +53,9 @@ void UIWebView::PlaceOverRect() const {
   const Runtime::Vector2 native = Runtime::WebView::NativeScreenSize().ToFloat();
   const float sx = native.x / screen.x;
   const float sy = native.y / screen.y;
-  Runtime::WebView::SetFrame(m_WebView->ListenerName(), static_cast<int>(topLeft.x * sx),
-                             static_cast<int>((screen.y - topLeft.y) * sy),
-                             static_cast<int>((bottomRight.x - topLeft.x) * sx),
-                             static_cast<int>((topLeft.y - bottomRight.y) * sy));
+  Runtime::WebView::SetFrame(
+      m_WebView->ListenerName(), static_cast<int>(topLeft.x * sx), static_cast<int>((screen.y - topLeft.y) * sy),
+      static_cast<int>((bottomRight.x - topLeft.x) * sx), static_cast<int>((topLeft.y - bottomRight.y) * sy));
 }
 
 // A page that finishes after the form was disabled or closed stays hidden.
