@@ -4,6 +4,7 @@
 #include <litehtml.h>
 #include <litehtml/url.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,18 @@ class HtmlContainer : public litehtml::document_container {
  protected:
   static constexpr int kDefaultFontSize = 16;
 
+  // Whether a style sheet may be read into the document: each once, and so many in all, as sheets may import each
+  // other, or themselves, without end.
+  bool MayImport(const std::string& url, size_t limit) {
+    if (m_Imported.size() >= limit) return false;
+    return m_Imported.insert(url).second;
+  }
+
   int m_Width;
   int m_Height;
+
+ private:
+  std::set<std::string> m_Imported;
 };
 
 }  // namespace Runtime::Web

@@ -191,6 +191,7 @@ class WebDocument::Painter final : public Web::HtmlContainer {
     const auto url = WebPages::Resolve(base.empty() ? m_Page.url : base, link);
     if (!url) return;
     base = *url;
+    if (!MayImport(*url, WebPages::kMaxStyleSheets)) return;
     if (const auto found = m_Page.styleSheets.find(*url); found != m_Page.styleSheets.end()) text = found->second;
   }
   void set_clip(const litehtml::position& place, const litehtml::border_radiuses&, bool, bool) override {

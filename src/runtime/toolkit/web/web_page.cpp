@@ -60,12 +60,8 @@ class GatheringContainer final : public Web::HtmlContainer {
   void import_css(litehtml::tstring& text, const litehtml::tstring& link, litehtml::tstring& base) override {
     const auto url = Absolute(base.c_str(), link.c_str());
     base = url.value_or(base);
-    if (!url || m_Page.styleSheets.size() >= WebPages::kMaxStyleSheets) return;
-    if (const auto found = m_Page.styleSheets.find(*url); found != m_Page.styleSheets.end()) {
-      text = found->second;
-    } else if (const auto body = Fetch(*url, WebPages::kMaxStyleSheetBytes)) {
-      text = m_Page.styleSheets[*url] = *body;
-    }
+    if (!url || !MayImport(*url, WebPages::kMaxStyleSheets)) return;
+    if (const auto body = Fetch(*url, WebPages::kMaxStyleSheetBytes)) text = m_Page.styleSheets[*url] = *body;
   }
 
  private:
