@@ -7,6 +7,7 @@
 #include "runtime/assets/archive.h"
 #include "runtime/core/compression.h"
 #include "runtime/core/error.h"
+#include "runtime/render/shader.h"
 #include "tools/pack/bundle_plan.h"
 #include "tools/pack/stream_cipher_encryption_helper.h"
 #include "tools/pack/zip_writer.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr std::string_view kAssetFolder = "Assets/";
 constexpr std::string_view kScriptEnding = ".lua.txt";
+constexpr std::string_view kMaterialEnding = ".mat";
+constexpr std::string_view kBuiltinShaders = "Builtin/Shaders/";
 
 struct PackedBundle {
   BundleInfo info;
@@ -81,6 +84,19 @@ void CheckScriptNames(const Files& files) {
   }
 }
 
+// A material may name its shader, as Shader.Find does, rather than refer to its asset. The name must then be one that
+// the application carries: a shader compiled in, or Builtin/Shaders/NAME.shader of the package, which no bundle holds.
+void CheckShaderNames(const Files& files, const Archive& content) {
+  for (const auto& [asset, bytes] : files) {
+    if (!asset.ends_with(kMaterialEnding) || !Json::accept(bytes)) continue;
+    const Json material = ParseJson(bytes, asset);
+    if (!material.is_object() || !material.contains("shader") || !material["shader"].is_string()) continue;
+    const auto& name = material["shader"].get_ref<const std::string&>();
+    if (Shader::IsCompiledIn(name) || content.Contains(fmt::format("{}{}.shader", kBuiltinShaders, name))) continue;
+    throw Error("'{}' names the shader '{}', which is neither compiled in nor in {}.", asset, name, kBuiltinShaders);
+  }
+}
+
 Bytes Encrypt(const BundlePlan& plan, const BundleInfo& info, Bytes plain) {
   if (plan.streamCipher && IsEncrypted(info.loadType)) {
     const Bytes key = KeyToBytes(info.plain.hashCode);
@@ -93,6 +109,7 @@ Bytes Encrypt(const BundlePlan& plan, const BundleInfo& info, Bytes plain) {
 PackedBundle PackBundle(const BundlePlan::Rule& rule, const Files& files, const BundlePlan& plan,
                         const Archive& content) {
   CheckScriptNames(files);
+  CheckShaderNames(files, content);
   BundleInfo info{.name = rule.name, .loadType = rule.loadType};
   for (const auto& [asset, bytes] : files) info.assets.push_back(asset);
   info.dependencies = DependenciesOf(rule.name, files, plan, content);

@@ -87,6 +87,10 @@ Handle<Shader> Shader::Find(std::string_view name) {
   return BuiltinResources::Load<Shader>(fmt::format("Shaders/{}.shader", name));
 }
 
+bool Shader::IsCompiledIn(std::string_view name) {
+  return std::ranges::find(Builtins(), name, &Builtin::name) != Builtins().end();
+}
+
 PropertyBlock& Shader::Globals() { return Immortal<PropertyBlock, Shader>(); }
 
 int Shader::Queue() const { return m_Source->queue; }

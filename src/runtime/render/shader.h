@@ -31,6 +31,8 @@ class Shader final : public Object {
 
   // Among the loaded shaders, the latest first; then those compiled in; then as the built-in asset Shaders/NAME.shader.
   static Handle<Shader> Find(std::string_view name);
+  // Whether Find answers the name with a shader compiled into the application, without any file.
+  static bool IsCompiledIn(std::string_view name);
   // The values that every shader sees.
   static PropertyBlock& Globals();
 

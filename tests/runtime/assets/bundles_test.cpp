@@ -47,6 +47,7 @@ TEST(VersionList, RefusesWhatContradictsItselfOrLeadsOutside) {
   EXPECT_EQ(VersionList::Parse(sound).Write(), sound);
 
   const std::array<const char*, 3> cases[] = {
+      {"UI/y.mat", R"({"shader": "UI/Nowhere"})", "'Assets/Main/UI/y.mat' names the shader 'UI/Nowhere'"},
       {R"("A")", R"("../A")", "cannot be the name of a bundle"},
       {R"("A")", R"("/A")", "cannot be the name of a bundle"},
       {R"("A")", R"("A?x")", "cannot be the name of a bundle"},
@@ -108,6 +109,15 @@ TEST_F(PackTest, SameInputGivesSameBytesAndAChangeANewVersion) {
   EXPECT_NE(second.Version(), first.list.Version());
   EXPECT_NE(second.FindBundle("UI/Art")->FileName(), first.list.FindBundle("UI/Art")->FileName());
   EXPECT_EQ(second.FindBundle("UI")->FileName(), first.list.FindBundle("UI")->FileName());
+}
+
+TEST_F(PackTest, AMaterialMayNameAShaderThatTheApplicationCarries) {
+  ReplaceFile(content.Content() / "Builtin/Shaders/UI/Here.shader", "");
+  content.AddAsset("UI/compiled.mat", R"({"shader": "UI/Default"})");
+  content.AddAsset("UI/shipped.mat", R"({"shader": "UI/Here"})");
+  const VersionList list = content.Pack().list;
+  // The shaders are the package's own, so the bundle depends on no other for them.
+  EXPECT_THAT(list.FindBundle("UI")->dependencies, ElementsAre("UI/Art"));
 }
 
 TEST_F(PackTest, FaultyContentIsNamedAndNothingIsWritten) {

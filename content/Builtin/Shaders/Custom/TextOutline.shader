@@ -1,5 +1,3 @@
-// Found by name for labels without a material of their own; the bundles carry the same shader for their outline
-// materials as Assets/Main/Shaders/TextOutline.shader: keep the two alike.
 // A label's glyphs with an outline around them, drawn inside quads that have grown by the outline's width. The
 // glyph's own box in the atlas comes in the second and third channels: nothing outside it is sampled, so that a
 // neighbouring glyph never bleeds into the outline.

@@ -1,5 +1,3 @@
-// For the application's own screens; the bundles carry the same shader as Assets/Main/Shaders/UIRoundedCorners.shader:
-// keep the two alike.
 // An interface image with rounded corners, cut by the signed distance to a rounded box. One radius for all corners
 // (`_WidthHeightRadius` holds the width, the height and twice the radius), or one for each corner (`_halfSize` and
 // `_r`: top left, top right, bottom left, bottom right). With `_SdfUseOuterUV` the box spans the sprite's place in

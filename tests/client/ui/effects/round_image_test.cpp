@@ -40,11 +40,11 @@ class RoundImageTest : public testing::Test {
   static Handle<Material> MaterialOf(const UIRoundImage& round) { return round.GetComponent<Graphic>()->GetMaterial(); }
   static Vector4 Get(const UIRoundImage& round, std::string_view name) { return MaterialOf(round)->GetVector(name); }
 
-  Testing::TestApp app{{.files = {{"Assets/Main/Shaders/UIRoundedCorners.shader",
-                                   ContentFile("Assets/Main/Shaders/UIRoundedCorners.shader")},
-                                  {"Assets/Main/Materials/misc/UIRoundedCorners.mat",
-                                   ContentFile("Assets/Main/Materials/misc/UIRoundedCorners.mat")}},
-                        .settings = {{"mode", "editor"}}}};
+  Testing::TestApp app{
+      {.files = {{"Builtin/Shaders/UI/RoundedCorners.shader", ContentFile("Builtin/Shaders/UI/RoundedCorners.shader")},
+                 {"Assets/Main/Materials/misc/UIRoundedCorners.mat",
+                  ContentFile("Assets/Main/Materials/misc/UIRoundedCorners.mat")}},
+       .settings = {{"mode", "editor"}}}};
   Handle<Canvas> canvas;
 };
 

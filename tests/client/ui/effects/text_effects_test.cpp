@@ -52,13 +52,11 @@ class TextEffectsTest : public testing::Test {
     return colours;
   }
 
-  Testing::TestApp app{
-      {.files = {{"Builtin/Shaders/Custom/TextOutline.shader",
-                  ContentFile("Builtin/Shaders/Custom/TextOutline.shader")},
-                 {"Assets/Main/Shaders/TextOutline.shader", ContentFile("Assets/Main/Shaders/TextOutline.shader")},
-                 {"Assets/Main/Materials/TextOutline/TT_MIGHT2.mat",
-                  ContentFile("Assets/Main/Materials/TextOutline/TT_MIGHT2.mat")}},
-       .settings = {{"mode", "editor"}}}};
+  Testing::TestApp app{{.files = {{"Builtin/Shaders/Custom/TextOutline.shader",
+                                   ContentFile("Builtin/Shaders/Custom/TextOutline.shader")},
+                                  {"Assets/Main/Materials/TextOutline/TT_MIGHT2.mat",
+                                   ContentFile("Assets/Main/Materials/TextOutline/TT_MIGHT2.mat")}},
+                        .settings = {{"mode", "editor"}}}};
   Handle<Canvas> canvas;
 };
 
