@@ -5,11 +5,15 @@
 #include "client/ui/framework/guide/ui_guide_mask.h"
 #include "runtime/core/object.h"
 #include "runtime/os/files.h"
+#include "runtime/render/property_block.h"
 #include "runtime/scene/game_object.h"
 #include "runtime/scene/rect_transform.h"
 #include "runtime/toolkit/canvas/canvas.h"
+#include "runtime/toolkit/graphics/graphic.h"
 #include "runtime/toolkit/text/text.h"
+#include "runtime/toolkit/web/web_view.h"
 #include "tests/support/test_app.h"
+#include "tools/backend/http_server.h"
 
 using namespace Runtime;
 
@@ -20,7 +24,10 @@ std::string ContentFile(std::string_view path) { return ReadFile(Path(ZUVI_SOURC
 Testing::TestApp::Setup WidgetsSetup() {
   return {
       .files = {{"Builtin/Shaders/Custom/TextOutline.shader", ContentFile("Builtin/Shaders/Custom/TextOutline.shader")},
-                {"Builtin/Shaders/UI/GuideMask.shader", ContentFile("Builtin/Shaders/UI/GuideMask.shader")}},
+                {"Builtin/Shaders/UI/GuideMask.shader", ContentFile("Builtin/Shaders/UI/GuideMask.shader")},
+                {"Builtin/Shaders/UI/RoundedCorners.shader", ContentFile("Builtin/Shaders/UI/RoundedCorners.shader")},
+                {"Assets/Main/Materials/misc/UIRoundedCorners.mat",
+                 ContentFile("Assets/Main/Materials/misc/UIRoundedCorners.mat")}},
       .settings = {{"mode", "editor"}}};
 }
 
@@ -46,10 +53,11 @@ BENCH(LabelEffects) {
   const auto plain = label("");
   const auto effected = label(R"(, {"type": "UITextOutline", "m_OutlineWidth": 2}, {"type": "UIGradient"})");
   app.Step(2);
+  // As a frame rebuilds what is dirty, which also empties the list of dirty graphics.
   const auto rebuild = [](const Handle<Text>& text) {
     return [text] {
       text->SetVerticesDirty();
-      text->RefreshMesh();
+      Graphic::RefreshMeshes();
     };
   };
   rebuild(effected)();
@@ -108,12 +116,112 @@ BENCH(ChapterReload) {
   const size_t before = objects();
   list->ReLoad(50, 0);
   Bench::Report("second reload of 50 chapters: objects made", static_cast<double>(objects() - before), 0);
-  Bench::Compare(
-      "second reload of 50 chapters / first", 0.25, [&] { list->ReLoad(50, 0); },
-      // A first reload makes its items afresh; those of the round before go at once, so that none pile up.
-      [&] {
-        for (const auto& item : list->Items()) DestroyImmediate(item->GetGameObject());
-        list->ClearItems();
-        list->ReLoad(50, 0);
-      });
+  // A first reload makes its items afresh. Those of the round before go at once, so that none pile up, and outside the
+  // time of either.
+  double second = HUGE_VAL;
+  double first = HUGE_VAL;
+  for (int round = 0; round < 20; ++round) {
+    second = std::min(second, Bench::WallSeconds([&] { list->ReLoad(50, 0); }));
+    for (const auto& item : list->Items()) DestroyImmediate(item->GetGameObject());
+    list->ClearItems();
+    first = std::min(first, Bench::WallSeconds([&] { list->ReLoad(50, 0); }));
+  }
+  Bench::Report("second reload of 50 chapters / first", second / first, 0.25);
+}
+
+BENCH(RoundedImages) {
+  Testing::TestApp app(WidgetsSetup());
+  const auto canvas = MakeCanvas(app);
+  std::vector<Handle<RectTransform>> images;
+  for (int i = 0; i < 200; ++i) {
+    const bool uniform = i % 2 == 0;
+    images.push_back(app.Spawn(fmt::format(R"({{"rect": {{"m_SizeDelta": [40, 40], "m_AnchoredPosition": [{}, {}]}},
+        "components": [{{"type": "Image"}}, {{"type": "UIRoundImage", "m_Mode": "{}", "m_Radius": 8, "m_Radii": [4, 8, 12, 16],
+                         "m_BaseMaterial": {{"asset": "Assets/Main/Materials/misc/UIRoundedCorners.mat"}}}}]}})",
+                                           i % 20 * 45 - 450, i / 20 * 45 - 225, uniform ? "Uniform" : "Independent"),
+                               canvas->GetTransform())
+                         ->GetTransform()
+                         .As<RectTransform>());
+  }
+  app.StepDrawn();
+  app.StepDrawn();
+  const size_t before = PropertyBlock::CountedWrites();
+  app.StepDrawn();
+  Bench::Report("unchanged screen of 200 rounded images: material properties written in a frame",
+                static_cast<double>(PropertyBlock::CountedWrites() - before), 0);
+  // The measure itself: a resized image writes its four uniform parameters again.
+  const size_t resized = PropertyBlock::CountedWrites();
+  images.front()->SetSizeDelta({44, 40});
+  app.StepDrawn();
+  Bench::Report("the same with one image resized: material properties written in a frame",
+                static_cast<double>(PropertyBlock::CountedWrites() - resized), 4);
+}
+
+BENCH(WebPage) {
+  Testing::TestApp app(WidgetsSetup());
+  Backend::HttpServer server;
+  std::string html = "<html><body>";
+  std::string text;
+  for (int i = 0; html.size() < 200 * 1024; ++i) {
+    const std::string line = fmt::format(
+        "Notice {}: the servers rest tonight from two to four, and every player finds a gift in the mail after. "
+        "公告：今晚维护 お知らせ：本日メンテナンス",
+        i);
+    html += fmt::format("<p>{}</p>\n", line);
+    text += line + "\n";
+  }
+  server.Route("/notice.html", {.body = html + "</body></html>"});
+
+  const auto view = WebView::GetOrAdd(*GameObject::Make("web"));
+  WebView::SetFrame(view->ListenerName(), 0, 0, 750, 1334);
+  view->Show(false, WebViewEdge::None, 0);
+  int finished = 0;
+  view->PageFinished.Add([&](int, const std::string&) { ++finished; });
+  const auto frame = [&] { app.StepDrawn(); };
+  // A page's load, frame by frame until it has been drawn: the frames' time on the main thread, less what as many
+  // idle frames take, and the longest frame by the clock.
+  const auto load = [&](double idleThread) {
+    view->CleanCache();
+    const int before = finished;
+    view->Load(server.Url("/notice.html"));
+    double thread = 0;
+    double longest = 0;
+    int frames = 0;
+    while (finished == before) {
+      thread += Bench::ThreadSeconds([&] { longest = std::max(longest, Bench::WallSeconds(frame)); });
+      ++frames;
+    }
+    return std::pair(thread - frames * idleThread, longest);
+  };
+
+  const auto canvas = MakeCanvas(app);
+  const auto label = app.Spawn(R"({"rect": {"m_SizeDelta": [750, 1334]}, "components": [
+      {"type": "Text", "m_FontSize": 16, "m_RichText": false, "m_VerticalOverflow": true}]})",
+                               canvas->GetTransform())
+                         ->GetComponent<Text>();
+  bool odd = false;
+  const auto layOut = [&] {
+    label->SetText((odd = !odd) ? text : text + " ");
+    Canvas::ForceUpdateCanvases();
+  };
+
+  frame();
+  load(0);
+  double idleThread = HUGE_VAL;
+  double idleWall = HUGE_VAL;
+  for (int i = 0; i < 30; ++i) {
+    idleThread = std::min(idleThread, Bench::ThreadSeconds(frame));
+    idleWall = std::min(idleWall, Bench::WallSeconds(frame));
+  }
+  double bestLoad = HUGE_VAL;
+  double bestLabel = HUGE_VAL;
+  double longest = 0;
+  for (int round = 0; round < 5; ++round) {
+    const auto [thread, frameWall] = load(idleThread);
+    bestLoad = std::min(bestLoad, thread);
+    longest = std::max(longest, frameWall);
+    bestLabel = std::min(bestLabel, Bench::ThreadSeconds(layOut));
+  }
+  Bench::Report("200 KB page shown: main thread's time / the same text laid out in one label", bestLoad / bestLabel, 3);
+  Bench::Report("200 KB page shown: longest frame of the load / an idle frame", longest / idleWall, 2);
 }

@@ -45,6 +45,7 @@ const AssetKind kMaterials({".mat"}, JsonDecoder(&ReadMaterial));
 }  // namespace
 
 Material::Material(Shader& shader) {
+  m_CountsWrites = true;
   SetName(shader.Name());
   SetShader(shader);
 }

@@ -43,7 +43,7 @@ class Material final : public Object, public PropertyBlock {
 
  public:
   // Without a shader, for Copy to fill.
-  explicit Material(Passkey) {}
+  explicit Material(Passkey) { m_CountsWrites = true; }
 
  private:
   Handle<Shader> m_Shader;

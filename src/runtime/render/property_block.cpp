@@ -31,7 +31,17 @@ PropertyId::PropertyId(std::string_view name) {
   m_Name = found != names.end() ? &*found : &*names.emplace(name).first;
 }
 
+namespace {
+
+// Main thread only, as the blocks are.
+uint64_t s_Writes = 0;
+
+}  // namespace
+
+uint64_t PropertyBlock::CountedWrites() { return s_Writes; }
+
 void PropertyBlock::Set(PropertyId id, Value value) {
+  if (m_CountsWrites) ++s_Writes;
   for (auto& [known, stored] : m_Values) {
     if (known != id) continue;
     stored = value;

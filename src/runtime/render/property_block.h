@@ -35,7 +35,23 @@ class PropertyBlock {
  public:
   using Value = std::variant<float, Vector4, Matrix4, Handle<Texture>>;
 
+  // Copies take the values alone: whether writes are counted stays with each block.
+  PropertyBlock() = default;
+  PropertyBlock(const PropertyBlock& other) : m_Values(other.m_Values) {}
+  PropertyBlock(PropertyBlock&& other) noexcept : m_Values(std::move(other.m_Values)) {}
+  PropertyBlock& operator=(const PropertyBlock& other) {
+    m_Values = other.m_Values;
+    return *this;
+  }
+  PropertyBlock& operator=(PropertyBlock&& other) noexcept {
+    m_Values = std::move(other.m_Values);
+    return *this;
+  }
+
   void Set(PropertyId id, Value value);
+  // How many values have been set in the blocks that count them (every material's) since the process started: for
+  // measures of what a frame writes.
+  static uint64_t CountedWrites();
   const Value* Find(PropertyId id) const;
   bool Has(PropertyId id) const { return Find(id) != nullptr; }
   bool IsEmpty() const { return m_Values.empty(); }
@@ -54,6 +70,9 @@ class PropertyBlock {
   Vector4 GetVector(PropertyId id) const;
   Color GetColor(PropertyId id) const;
   Handle<Texture> GetTexture(PropertyId id) const;
+
+ protected:
+  bool m_CountsWrites = false;
 
  private:
   std::vector<std::pair<PropertyId, Value>> m_Values;

@@ -47,7 +47,6 @@ TEST(VersionList, RefusesWhatContradictsItselfOrLeadsOutside) {
   EXPECT_EQ(VersionList::Parse(sound).Write(), sound);
 
   const std::array<const char*, 3> cases[] = {
-      {"UI/y.mat", R"({"shader": "UI/Nowhere"})", "'Assets/Main/UI/y.mat' names the shader 'UI/Nowhere'"},
       {R"("A")", R"("../A")", "cannot be the name of a bundle"},
       {R"("A")", R"("/A")", "cannot be the name of a bundle"},
       {R"("A")", R"("A?x")", "cannot be the name of a bundle"},
@@ -125,6 +124,7 @@ TEST_F(PackTest, FaultyContentIsNamedAndNothingIsWritten) {
   const std::array<const char*, 3> cases[] = {
       {"Stray/x.txt", "", "No bundle of bundles.json includes 'Assets/Main/Stray/x.txt'"},
       {"UI/x.mat", R"({"asset": "Assets/Main/UI/gone.png"})", "refers to 'Assets/Main/UI/gone.png'"},
+      {"UI/y.mat", R"({"shader": "UI/Nowhere"})", "'Assets/Main/UI/y.mat' names the shader 'UI/Nowhere'"},
       {"UI/b/Form.lua.txt", "", "have the same file name"},
   };
   for (const auto& [path, text, message] : cases) {

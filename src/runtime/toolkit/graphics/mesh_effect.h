@@ -22,6 +22,10 @@ class MeshEffect : public Widget {
   // A mesh as three vertices for each triangle, which makes six for a quad, and back.
   static void ReadTriangles(const Geometry& mesh, std::vector<Vertex>& stream);
   static void WriteTriangles(Geometry& mesh, const std::vector<Vertex>& stream);
+  // Makes the mesh three vertices for each triangle in place, unless it is that already, and answers its vertices, to
+  // be changed where they are. `spare` keeps the storage that this gives up, so that a mesh of the same size is turned
+  // again without allocating.
+  static std::vector<Vertex>& AsTriangles(Geometry& mesh, std::vector<Vertex>& spare);
 
   void SetVerticesDirty();
 

@@ -1,5 +1,6 @@
 #include "client/ui/framework/effects/ui_gradient.h"
 
+#include <array>
 #include <cmath>
 
 #include "runtime/core/numbers.h"
@@ -10,11 +11,6 @@ namespace Engine {
 using namespace Runtime;
 
 namespace {
-
-uint8_t Blend(uint8_t from, uint8_t to, float fraction) {
-  const float value = static_cast<float>(from) + fraction * (static_cast<float>(to) - static_cast<float>(from));
-  return static_cast<uint8_t>(ToInteger(value) & 0xFF);
-}
 
 float Part(float along, float span) { return span == 0 ? 0 : along / span; }
 
@@ -58,36 +54,42 @@ float UIGradient::Fraction(const Vector4& box, Vector3 position) const {
   return 0;
 }
 
-void UIGradient::Paint(const Vector4& box, size_t first, size_t end) {
+void UIGradient::Paint(std::vector<Runtime::Vertex>& vertices, const Vector4& box, size_t first, size_t end) const {
+  // The colours' ends and steps, read once for the group.
+  const std::array<float, 4> from{static_cast<float>(OneColor.r), static_cast<float>(OneColor.g),
+                                  static_cast<float>(OneColor.b), static_cast<float>(OneColor.a)};
+  const std::array<float, 4> step{static_cast<float>(TwoColor.r) - from[0], static_cast<float>(TwoColor.g) - from[1],
+                                  static_cast<float>(TwoColor.b) - from[2], static_cast<float>(TwoColor.a) - from[3]};
+  const auto channel = [&](int i, float fraction) {
+    return static_cast<uint8_t>(ToInteger(from[i] + fraction * step[i]) & 0xFF);
+  };
   for (size_t i = first; i < end; ++i) {
-    auto& vertex = m_VertexList[i];
+    auto& vertex = vertices[i];
     const float fraction = Fraction(box, vertex.position);
-    vertex.color = {Blend(OneColor.r, TwoColor.r, fraction), Blend(OneColor.g, TwoColor.g, fraction),
-                    Blend(OneColor.b, TwoColor.b, fraction), Blend(OneColor.a, TwoColor.a, fraction)};
+    vertex.color = {channel(0, fraction), channel(1, fraction), channel(2, fraction), channel(3, fraction)};
   }
 }
 
 void UIGradient::ModifyMesh(Geometry& mesh) {
   if (!IsActiveAndEnabled()) return;
-  ReadTriangles(mesh, m_VertexList);
-  if (m_VertexList.empty()) return;
+  std::vector<Runtime::Vertex>& vertices = AsTriangles(mesh, m_VertexList);
+  if (vertices.empty()) return;
   const auto boxAt = [&](size_t i) {
-    const auto position = m_VertexList[i].position;
+    const auto position = vertices[i].position;
     return Vector4{position.x, position.x, position.y, position.y};
   };
   const size_t group = static_cast<size_t>(std::max(m_Everyword, 1));
   auto box = boxAt(0);
   size_t groupStart = 0;
-  for (size_t i = 0; i < m_VertexList.size(); ++i) {
-    Include(box, m_VertexList[i].position);
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    Include(box, vertices[i].position);
     if (m_Whole == Whole::Every && (i + 1) % group == 0) {
-      Paint(box, groupStart, i + 1);
+      Paint(vertices, box, groupStart, i + 1);
       groupStart = i + 1;
-      if (groupStart < m_VertexList.size()) box = boxAt(groupStart);
+      if (groupStart < vertices.size()) box = boxAt(groupStart);
     }
   }
-  if (m_Whole == Whole::Whole) Paint(box, 0, m_VertexList.size());
-  WriteTriangles(mesh, m_VertexList);
+  if (m_Whole == Whole::Whole) Paint(vertices, box, 0, vertices.size());
 }
 
 REFLECT_ENUM(UIGradient::Whole, Every, Whole)

@@ -99,9 +99,8 @@ void UITextOutline::GrowTriangle(Vertex* corners) const {
 }
 
 void UITextOutline::ModifyMesh(Geometry& mesh) {
-  ReadTriangles(mesh, m_VetexList);
-  for (size_t i = 0; i + 3 <= m_VetexList.size(); i += 3) GrowTriangle(&m_VetexList[i]);
-  WriteTriangles(mesh, m_VetexList);
+  std::vector<Vertex>& stream = AsTriangles(mesh, m_VetexList);
+  for (size_t i = 0; i + 3 <= stream.size(); i += 3) GrowTriangle(&stream[i]);
 }
 
 void UITextOutline::OnDestroy() {
