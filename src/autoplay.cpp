@@ -1,6 +1,7 @@
 // The player of `--set autoplay=true`, for runs that nobody watches. It knows the application only by the names of its
-// objects: it taps each button of `autoplay.taps` whenever one shows on top, again every few seconds while it stays,
-// and quits when `autoplay.goal` shows, or with status 1 once `autoplay.timeout` real seconds have gone by without.
+// objects: it taps each button of `autoplay.taps` whenever one shows on top, again after a few seconds and frames while
+// it stays, and quits when `autoplay.goal` shows, or with status 1 once `autoplay.timeout` real seconds have gone by
+// without.
 
 #include "runtime/core/console.h"
 #include "runtime/core/text.h"
@@ -21,7 +22,10 @@ using namespace Runtime;
 constexpr const char* kTaps[] = {"ui_dialog(Clone)/Panel/Buttons/Right", "m_goLoginButton"};
 constexpr char kGoal[] = "main_page(Clone)";
 constexpr float kTimeout = 300;
+// A tap that went unheard is made again once both have passed: on a busy machine the frames that answer a tap take
+// longer than the seconds.
 constexpr double kRetapAfter = 2;
+constexpr int64_t kRetapAfterFrames = 120;
 
 struct Player {
   std::vector<std::string> taps;
@@ -29,6 +33,7 @@ struct Player {
   double deadline = 0;
   Handle<GameObject> tapped;  // the last one, which is tapped again once it has gone and come back, or after a while
   double tappedAt = 0;
+  int64_t tappedFrame = 0;
   bool lifting = false;
   Vector2 position;
 };
@@ -76,13 +81,15 @@ void Play() {
     Console::Error(fmt::format("Autoplay: {} did not show in time.", player->goal));
     return Application::Quit(1);
   }
-  const bool heard = Time::Real() - player->tappedAt < kRetapAfter;
+  const bool heard =
+      Time::Real() - player->tappedAt < kRetapAfter || Time::FrameCount() - player->tappedFrame < kRetapAfterFrames;
   if (player->tapped && player->tapped->IsActiveInHierarchy() && heard) return;
   for (const std::string& path : player->taps) {
     const auto button = Shown(path);
     if (!button) continue;
     player->tapped = button->GetGameObject();
     player->tappedAt = Time::Real();
+    player->tappedFrame = Time::FrameCount();
     player->position = button->ScreenRect().Center();
     player->lifting = true;
     Console::Log(fmt::format("Autoplay: tapping {}.", path));

@@ -35,6 +35,8 @@ TEST_F(TestPanelTest, ItsButtonsStartTheEnginePlayTheDepthScriptAndDestroyTheEng
   EXPECT_FALSE(Engine::Initializing() || Engine::Initialized());
   Press(0);
   EXPECT_TRUE(Engine::Initializing() || Engine::Initialized());
+  // "Scripts" looks the engine's services up at once: before they are there it only fails.
+  app.StepUntil([] { return Engine::Initialized(); });
   Press(2);
   app.StepUntil([] {
     const auto player = Engine::GetService<Fablet::ScriptPlayer>();
