@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/render/bitmap.h"
 #include "tools/backend/replies.h"
 
 namespace Backend {
@@ -47,6 +48,37 @@ std::optional<std::pair<std::string, Bytes>> FindFormFile(const Request& request
   return std::pair(body.substr(name, body.find('"', name) - name), body.substr(gap + 4, end - gap - 4));
 }
 
+// The game's notice, as its web server shows it in the client's web view: a page with its style sheet and picture, in
+// the three languages of the sample.
+Reply AnswerNotice(const Request& request) {
+  if (request.path.ends_with("/index.html")) {
+    return {.body = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Notice</title><link rel="stylesheet" href="notice.css"></head>
+<body><img class="seal" src="seal.png" width="48" height="48">
+<p><b>Maintenance tonight</b> from 2:00 to 4:00; a gift waits in every mailbox.</p>
+<p lang="zh">今晚 2:00 至 4:00 维护，之后每位玩家都会收到礼物。</p>
+<p lang="ja">今夜 2:00 から 4:00 までメンテナンスを行います。終了後、プレゼントをお届けします。</p></body></html>
+)",
+            .headers = {{"Content-Type", "text/html; charset=utf-8"}}};
+  }
+  if (request.path.ends_with("/notice.css")) {
+    return {.body =
+                "body { margin: 10px 14px; background: #FFF8E6; color: #3A1D0C; font-size: 17px }\n"
+                ".seal { float: left; margin: 0 12px 4px 0 }\np { margin: 0 0 6px 0 }\n",
+            .headers = {{"Content-Type", "text/css"}}};
+  }
+  if (request.path.ends_with("/seal.png")) {
+    Bitmap seal(16, 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const int dx = 2 * x - 15, dy = 2 * y - 15;
+        seal.SetPixel(x, y, dx * dx + dy * dy <= 225 ? Color32(0xD9, 0x4A, 0x2B) : Color32(0, 0, 0, 0));
+      }
+    return {.body = seal.EncodePng(), .headers = {{"Content-Type", "image/png"}}};
+  }
+  return {.status = 404};
+}
+
 Reply AcceptImage(const Request& request) {
   const auto file = FindFormFile(request, "fileblock");
   if (!file) return {.status = 400, .body = "The form has no file in the field 'fileblock'."};
@@ -62,6 +94,7 @@ Server::Server(const ServerOptions& options)
   RouteSocket("/ws", m_Gateway);
   // In production the web API lies under "/api", hence the wildcards here and for the version check.
   Route("*/upload/img", AcceptImage);
+  Route("/notice/*", AnswerNotice);
   Route(LogService::kRealtimePath, std::bind_front(&LogService::AcceptBatch, m_LogService));
   Route(LogService::kOfflinePath, std::bind_front(&LogService::AcceptFile, m_LogService));
 }

@@ -10,7 +10,8 @@
 namespace Backend {
 
 // Stands in for every server that the client talks to: the version check, the content server, the gateway, the image
-// upload and the log service, all on the same two ports. A test or the `zuvi-backend` program owns it.
+// upload, the log service and the notice page under "/notice/index.html", all on the same two ports. A test or the
+// `zuvi-backend` program owns it.
 class Server : public HttpServer {
  public:
   explicit Server(const ServerOptions& options = {});

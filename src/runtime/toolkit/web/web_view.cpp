@@ -25,7 +25,8 @@
 namespace Runtime {
 namespace {
 
-constexpr float kFetchTimeout = 30;  // real seconds for each file of a page
+constexpr float kFetchTimeout = 20;  // real seconds for each file of a page
+constexpr double kPageSeconds = 60;  // for the page and all that it names, after which the rest is left out
 constexpr float kWheelStep = 48;     // pixels of scroll for each notch of the wheel
 
 bool IsWebScheme(const std::string& url) {
@@ -88,6 +89,7 @@ void WebView::Awake() {
 void WebView::OnDestroy() {
   if (m_Listener) Registry().erase(m_Listener->ListenerName());
   ++m_Serial;
+  AbortFetch();
   if (m_Overlay) Destroy(m_Overlay);
   m_Document.reset();
 }
@@ -216,6 +218,7 @@ void WebView::Load(const std::string& url) {
   }
   m_Url = url;
   const int serial = ++m_Serial;
+  AbortFetch();
   if (const auto cached = m_Cache.find(url); cached != m_Cache.end()) {
     MainThread::Post([view = Handle<WebView>(this), serial, page = cached->second] {
       if (view) view->OnFetched(serial, page);
@@ -225,18 +228,27 @@ void WebView::Load(const std::string& url) {
   Fetch(url);
 }
 
+void WebView::AbortFetch() {
+  if (const auto client = std::exchange(m_Client, nullptr)) client->Abort();
+}
+
 void WebView::Fetch(std::string url) {
   const int serial = m_Serial;
-  auto client = std::make_shared<Http::BlockingClient>();
+  auto client = m_Client = std::make_shared<Http::BlockingClient>();
   Workers::Compute(
       [client, url] {
-        const WebFetch fetch = [&client](const std::string& file) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPageSeconds);
+        const WebFetch fetch = [&client, deadline](const std::string& file) {
+          if (std::chrono::steady_clock::now() > deadline) {
+            return Http::Response{.error = "The page took too long to load."};
+          }
           return client->Send({.url = file, .timeout = kFetchTimeout});
         };
         return std::shared_ptr<const WebPage>(std::make_shared<WebPage>(WebPages::Load(url, fetch)));
       },
       {this, [this, serial, url](Outcome<std::shared_ptr<const WebPage>> outcome) {
          if (serial != m_Serial) return;
+         m_Client = nullptr;
          if (!outcome.value) {
            Console::Warning(fmt::format("WebView: the page at '{}' could not be loaded: {}", url, outcome.error));
            return;

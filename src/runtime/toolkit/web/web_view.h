@@ -16,6 +16,9 @@ namespace Runtime {
 
 class GameObject;
 class Image;
+namespace Http {
+class BlockingClient;
+}
 class ImageTexture;
 class RawImage;
 class WebDocument;
@@ -108,6 +111,7 @@ class WebView final : public Behaviour {
   void ApplyTransition(float progress);
   void FinishTransition();
   void Fetch(std::string url);
+  void AbortFetch();
   void OnFetched(int serial, std::shared_ptr<const WebPage> page);
   void ShowPage(std::shared_ptr<const WebPage> page);
   void Redraw();
@@ -129,6 +133,8 @@ class WebView final : public Behaviour {
 
   std::string m_Url;
   int m_Serial = 0;
+  // That of the load in flight, which is aborted when another takes its place or the view goes.
+  std::shared_ptr<Http::BlockingClient> m_Client;
   std::map<std::string, std::shared_ptr<const WebPage>> m_Cache;
   std::unique_ptr<WebDocument> m_Document;
   float m_Scroll = 0;

@@ -7,11 +7,16 @@
 #include "client/ui/framework/widgets/ui_slider.h"
 #include "client/ui/framework/widgets/ui_tab_bar.h"
 #include "client/ui/framework/widgets/ui_text.h"
+#include "client/ui/framework/widgets/ui_web_view.h"
+#include "runtime/os/screen.h"
 #include "runtime/scene/rect_transform.h"
 #include "runtime/toolkit/graphics/graphic.h"
+#include "runtime/toolkit/web/web_document.h"
+#include "runtime/toolkit/web/web_view.h"
 #include "tests/support/gestures.h"
 #include "tests/support/pixels.h"
 #include "tests/support/test_app.h"
+#include "tools/backend/server.h"
 
 namespace Engine {
 namespace {
@@ -25,7 +30,7 @@ constexpr int kNotch = 88;
 // The second page of the widgets showcase, turned to from the first, on a phone with a notch.
 class ShowcaseMoreTest : public testing::Test {
  protected:
-  ShowcaseMoreTest() {
+  explicit ShowcaseMoreTest(std::map<std::string, std::string> settings = {}) : app(Setup(std::move(settings))) {
     GameMain::InitBuiltinComponents();
     normal = GameObject::Find("Framework/UI/Canvas/Normal");
     const auto [top, bottom] = GameMain::Platform->GetTopAndBottom();
@@ -45,9 +50,13 @@ class ShowcaseMoreTest : public testing::Test {
   }
   Vector2 CentreOf(std::string_view path) const { return CentreOf(form->GetTransform()->Find(path)); }
 
-  Testing::TestApp app{{.app = ZUVI_SOURCE_DIR "/content",
-                        .settings = {{"mode", "editor"}, {"screen.insets.bottom", std::to_string(kNotch)}},
-                        .scene = "Widgets"}};
+  static Testing::TestApp::Setup Setup(std::map<std::string, std::string> settings) {
+    settings.emplace("mode", "editor");
+    settings.emplace("screen.insets.bottom", std::to_string(kNotch));
+    return {.app = ZUVI_SOURCE_DIR "/content", .settings = std::move(settings), .scene = "Widgets"};
+  }
+
+  Testing::TestApp app;
   Handle<GameObject> normal;
   Handle<GameObject> form;
 };
@@ -79,6 +88,33 @@ TEST_F(ShowcaseMoreTest, ThePageShowsEveryWidgetAtWork) {
   EXPECT_EQ(Find<UITabBar>("Page/Tabs/Bar")->Tabs()[1]->GetComponent<Graphic>()->GetColor(),
             Color(Color32(0x3D, 0x6C, 0xD0)));
   Testing::SaveScreenshot("widgets_more_chosen");
+}
+
+// The same page with the local back-end as the game's web host, whose notice the web view shows in its card.
+class ShowcaseWebTest : public ShowcaseMoreTest {
+ protected:
+  ShowcaseWebTest()
+      : ShowcaseMoreTest({{"hosts.production", fmt::format("127.0.0.1:{}", backend->SecurePort())},
+                          {"trustedCertificate", backend->Certificate()}}) {}
+
+  static inline std::unique_ptr<Backend::Server> backend;
+  static void SetUpTestSuite() { backend = std::make_unique<Backend::Server>(); }
+  static void TearDownTestSuite() { backend.reset(); }
+};
+
+TEST_F(ShowcaseWebTest, TheWebCardShowsTheNoticeOverItsRect) {
+  const auto widget = Find<UIWebView>("Page/Web/View");
+  ASSERT_TRUE(widget);
+  app.StepUntil([&] { return widget->WebView() && widget->WebView()->IsShown() && widget->WebView()->Document(); });
+  app.Step();
+  EXPECT_EQ(widget->WebView()->Document()->Page().status, 200);
+  const auto frame = widget->WebView()->Frame();
+  const auto picture = Testing::SaveScreenshot("widgets_more_web");
+  // The page's cream fills the card's view to its corner, and its red seal stands at the top left. Rows of the picture
+  // count from the bottom, those of the frame from the top.
+  const auto row = [&](int fromTop) { return Screen::Height() - 1 - frame.y - fromTop; };
+  EXPECT_THAT(picture.Pixel(frame.x + frame.width - 5, row(frame.height - 4)), IsColor({0xFF, 0xF8, 0xE6, 255}, 4));
+  EXPECT_THAT(picture.Pixel(frame.x + 14 + 24, row(10 + 24)), IsColor({0xD9, 0x4A, 0x2B, 255}, 8));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "client/ui/framework/guide/ui_guide_mask.h"
 #include "client/ui/framework/guide/ui_tap_tip.h"
 #include "client/ui/framework/widgets/ui_slider.h"
+#include "client/ui/framework/widgets/ui_web_view.h"
+#include "runtime/os/app_settings.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/game_object.h"
 #include "runtime/scene/rect_transform.h"
@@ -32,6 +34,7 @@ void WidgetsShowcase::Start() {
   if (m_Mask) {
     for (int i = 0; i < static_cast<int>(m_Holes.size()); ++i) m_Mask->SetTarget(i, m_Holes[i]);
   }
+  if (m_Web) m_Web->Load(fmt::format("https://{}/notice/index.html", AppSettings::Text("hosts.production")));
   StartRoutine(PointAtTheFirstHole(this));
 }
 
@@ -49,6 +52,7 @@ REFLECT(WidgetsShowcase, type) {
   type.Saved("m_Chapters", &WidgetsShowcase::m_Chapters);
   type.Saved("m_Mask", &WidgetsShowcase::m_Mask);
   type.Saved("m_Tip", &WidgetsShowcase::m_Tip);
+  type.Saved("m_Web", &WidgetsShowcase::m_Web);
   type.Saved("m_Holes", &WidgetsShowcase::m_Holes);
 }
 

@@ -14,9 +14,11 @@ namespace Engine {
 class UIChapterCtl;
 class UIGuideMask;
 class UISlider;
+class UIWebView;
 
 // Gives the second page of the widgets showcase something to show: chapters in its list, a slider climbing through
-// levels, and a guide mask with its holes over two entries and a tip beside the first. For the scene "Widgets" and
+// levels, a guide mask with its holes over two entries and a tip beside the first, and the game's notice from the web
+// host of the "production" servers in its web view. For the scene "Widgets" and
 // the tests that look at its widgets together.
 class WidgetsShowcase final : public Runtime::Behaviour {
  public:
@@ -32,6 +34,7 @@ class WidgetsShowcase final : public Runtime::Behaviour {
   Runtime::Handle<UIChapterCtl> m_Chapters;
   Runtime::Handle<UIGuideMask> m_Mask;
   Runtime::Handle<GamePlay::UITapTip> m_Tip;
+  Runtime::Handle<UIWebView> m_Web;
   std::vector<Runtime::Handle<Runtime::Transform>> m_Holes;
 };
 
