@@ -137,7 +137,7 @@ BENCH(StartUp) {
     startingBytes = std::min(startingBytes, started.peakBytes);
     bareBytes = std::min(bareBytes, window.peakBytes);
   }
-  Bench::Report("start to the login prompt / a bare window drawing as many frames, time", starting / bare, 2.5);
+  Bench::Report("start to the login prompt / a bare window drawing as many frames, time", starting / bare, 1.7);
   Bench::Report("start to the login prompt / a bare window drawing as many frames, peak memory",
-                static_cast<double>(startingBytes) / static_cast<double>(bareBytes), 2.0);
+                static_cast<double>(startingBytes) / static_cast<double>(bareBytes), 1.45);
 }
