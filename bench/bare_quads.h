@@ -54,6 +54,8 @@ class BareQuads {
     glBindTexture(GL_TEXTURE_2D, picture);
     glBindVertexArray(m_Layout.Get());
   }
+  // What the target holds, opaque.
+  Runtime::Bitmap Picture() const { return m_Target->ReadPixels(Runtime::PixelFormat::Rgb24); }
   // Draws `count` indices from the `first`.
   static void DrawIndices(int first, int count) {
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(uint32_t)));

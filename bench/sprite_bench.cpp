@@ -1,5 +1,6 @@
 #include <GLES3/gl3.h>
 
+#include "bench/bare_quads.h"
 #include "bench/bench.h"
 #include "runtime/core/error.h"
 #include "runtime/os/screen.h"
@@ -29,29 +30,18 @@ Vector2 PlaceOf(int sprite, int frame) {
 // The least that GL needs to draw the same picture: one program, one buffer, one call.
 class BareLoop {
  public:
-  explicit BareLoop(Texture& texture) : m_Texture(texture.Upload()) {
-    AddStage(GL_VERTEX_SHADER, R"(#version 300 es
+  explicit BareLoop(Texture& texture)
+      : m_Texture(texture.Upload()),
+        m_Quads(R"(#version 300 es
       layout(location = 0) in vec4 corner;
       out vec2 uv;
-      void main() { uv = corner.zw; gl_Position = vec4(corner.xy, 0.0, 1.0); })");
-    AddStage(GL_FRAGMENT_SHADER, R"(#version 300 es
-      precision highp float;
-      uniform highp sampler2D picture;
-      in vec2 uv;
-      out vec4 color;
-      void main() { color = texture(picture, uv); })");
-    glLinkProgram(m_Program.Get());
-
+      void main() { uv = corner.zw; gl_Position = vec4(corner.xy, 0.0, 1.0); })",
+                Bench::BareQuads::kTexturedFragment) {
     std::vector<uint32_t> indices;
     for (uint32_t sprite = 0; sprite < kSprites; ++sprite) {
       for (const uint32_t corner : kQuadIndices) indices.push_back(sprite * 4 + corner);
     }
-    glBindVertexArray(m_Layout.Get());
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Indices.Get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(indices) * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, m_Vertices.Get());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    m_Quads.SetIndices(indices);
   }
 
   void Draw(int frame) {
@@ -64,33 +54,17 @@ class BareLoop {
         m_Corners.emplace_back(corner.x, corner.y, uv.x, uv.y);
       }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Target->Framebuffer());
-    glClear(GL_COLOR_BUFFER_BIT);
-    glUseProgram(m_Program.Get());
-    glBindTexture(GL_TEXTURE_2D, m_Texture);
-    glBindVertexArray(m_Layout.Get());
-    glBindBuffer(GL_ARRAY_BUFFER, m_Vertices.Get());
-    glBufferData(GL_ARRAY_BUFFER, std::ssize(m_Corners) * sizeof(Vector4), m_Corners.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_INT, nullptr);
+    m_Quads.Begin(m_Texture);
+    m_Quads.SetCorners(m_Corners, GL_STREAM_DRAW);
+    Bench::BareQuads::DrawIndices(0, kSprites * 6);
     glFinish();
   }
 
-  Bitmap Picture() const { return m_Target->ReadPixels(PixelFormat::Rgb24); }
+  Bitmap Picture() const { return m_Quads.Picture(); }
 
  private:
-  void AddStage(GLenum stage, const char* code) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &code, nullptr);
-    glCompileShader(shader);
-    glAttachShader(m_Program.Get(), shader);
-  }
-
   GLuint m_Texture;
-  Handle<RenderTexture> m_Target = Create<RenderTexture>(Screen::Width(), Screen::Height());
-  GpuName<GpuKind::Program> m_Program;
-  GpuName<GpuKind::VertexArray> m_Layout;
-  GpuName<GpuKind::Buffer> m_Vertices;
-  GpuName<GpuKind::Buffer> m_Indices;
+  Bench::BareQuads m_Quads;
   std::vector<Vector4> m_Corners;
 };
 

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <regex>
 
 #include "bench/bench.h"
 #include "runtime/core/error.h"
 #include "runtime/core/numbers.h"
+#include "runtime/core/text.h"
 #include "runtime/os/files.h"
 #include "tests/support/temp_folder.h"
 
@@ -90,12 +90,17 @@ class LocalServers {
   pid_t m_Process = 0;
 };
 
+// The count in the client's line "Autoplay: m_goLoginButton shows after N frames."
 int64_t FramesToGoal(const Path& log) {
-  static const std::regex kShows("Autoplay: m_goLoginButton shows after (\\d+) frames\\.");
+  constexpr std::string_view kBefore = "Autoplay: m_goLoginButton shows after ";
   const std::string text = ReadFile(log);
-  std::smatch found;
-  if (!std::regex_search(text, found, kShows)) throw Error("The client did not reach the login prompt:\n{}", text);
-  return Parse<int64_t>(found[1].str()).value();
+  std::optional<int64_t> frames;
+  if (const size_t start = text.find(kBefore); start != text.npos) {
+    const std::string_view rest = std::string_view(text).substr(start + kBefore.size());
+    frames = Parse<int64_t>(rest.substr(0, rest.find(" frames.")));
+  }
+  if (!frames) throw Error("The client did not reach the login prompt:\n{}", text);
+  return *frames;
 }
 
 }  // namespace
