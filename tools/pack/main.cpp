@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "tools/pack/content_check.h"
 #include "tools/pack/packer.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(commandLine, argc, argv);
 
   try {
+    Pack::CheckContent(options.content);
     fmt::print("{}", Pack::PackContent(options).VersionInfo());
     return 0;
   } catch (const std::exception& error) {

@@ -103,6 +103,7 @@ void LuaComponent::BuildEnvironment() {
   if (IsEditorMode()) {
     const std::string dataPath = Application::AppPath() / "Assets";
     environment->Globals().Get<Table>("package").Set("path", dataPath + "/Main/Lua//?.lua.txt");
+    environment->SetScriptRoot(Application::AppPath().string() + "/");
   } else {
     environment->AddLoader({this, &LuaComponent::LoadModule});
   }
@@ -130,18 +131,28 @@ void LuaComponent::BindGlobals() {
   m_LuaManager.OnInit();
 }
 
-std::optional<Bytes> LuaComponent::LoadModule(const std::string& module) const {
+std::optional<Environment::Module> LuaComponent::LoadModule(const std::string& module) const {
   const std::string fileName = Split(module, '.').back() + ".lua.txt";
   if (!m_LuaBundle) Log::Warning("[Lua] LuaLoader called before Lua bundle is ready: {}", fileName);
   Handle<TextAsset> script = m_LuaBundle ? m_LuaBundle->LoadAsset<TextAsset>(fileName) : nullptr;
+  std::string file = script ? m_LuaBundle->PathOf(fileName) : "";
   const auto hasBytes = [&] { return script && !script->GetBytes().empty(); };
-  if (!hasBytes()) script = BuiltinResources::Load<TextAsset>(ReplaceAll(module, ".", "/") + ".lua");
+  if (!hasBytes()) {
+    file = ReplaceAll(module, ".", "/") + ".lua";
+    script = BuiltinResources::Load<TextAsset>(file);
+  }
   if (!hasBytes()) {
     Log::Error("Lua Load Failed =>{}", module);
     return std::nullopt;
   }
   // A byte-order mark becomes spaces.
-  return Bytes(script->GetBytes().size() - script->Text().size(), ' ').append(script->Text());
+  return Environment::Module{Bytes(script->GetBytes().size() - script->Text().size(), ' ').append(script->Text()),
+                             std::move(file)};
+}
+
+std::string ScriptFileOf(Handle<TextAsset> script) {
+  const auto resources = ComponentManager::GetResourceComponent();
+  return resources && script ? resources->GetAssetPath(script) : "";
 }
 
 void LuaComponent::LoadSchemaInput(const std::string& path) {

@@ -12,8 +12,14 @@
 namespace Framework {
 class AssetBundle;
 }
+namespace Runtime {
+class TextAsset;
+}
 
 namespace Engine {
+
+// The file that a script's text asset was loaded from, which the messages of its errors name; empty when unknown.
+std::string ScriptFileOf(Runtime::Handle<Runtime::TextAsset> script);
 
 // Builds the application's Lua environment from the script bundle, ticks it, and is the host's way to the scripts'
 // fixed globals. The environment goes with the component, once the destroy hooks of all that goes with it have run, so
@@ -75,7 +81,7 @@ class LuaComponent final : public Framework::FrameworkComponent {
   void LoadBundle();
   void BuildEnvironment();
   void BindGlobals();
-  std::optional<Runtime::Bytes> LoadModule(const std::string& module) const;
+  std::optional<Runtime::Lua::Environment::Module> LoadModule(const std::string& module) const;
   void LoadSchemaInput(const std::string& path);
   void OnSchemaInput(const std::string& path, const Runtime::Value& asset);
   void Fail();

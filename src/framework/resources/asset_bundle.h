@@ -16,6 +16,11 @@ class AssetBundle final : public Runtime::Object {
 
   // A name is an asset's full path or just its file name; of two such files, the first by path.
   bool Contains(std::string_view name) const { return m_Paths.contains(name); }
+  // The full path of the asset of that name; empty when there is none.
+  std::string PathOf(std::string_view name) const {
+    const auto found = m_Paths.find(name);
+    return found == m_Paths.end() ? std::string() : found->second;
+  }
   // False when there is none of that name and type. Throws when the file is damaged.
   Runtime::Handle<Runtime::Object> LoadAsset(std::string_view name, const Runtime::Type& type);
   template <class T>

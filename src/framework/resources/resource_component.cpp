@@ -189,6 +189,10 @@ void ResourceComponent::UnloadAsset(const Value& asset) {
   m_Loader->Release((all && !all->empty() ? all->front() : asset).AsObject<Object>());
 }
 
+std::string ResourceComponent::GetAssetPath(Handle<Object> asset) const {
+  return m_Loader && !IsShutDown() ? m_Loader->PathOf(asset) : "";
+}
+
 void ResourceComponent::UnloadUnusedAssets() {
   m_SinceUnload = 0;
   m_Loader->UnloadUnused();

@@ -59,6 +59,8 @@ class ResourceComponent final : public FrameworkComponent {
 
   // Takes what a load answered. Anything else is ignored, as is every call after a shutdown.
   void UnloadAsset(const Runtime::Value& asset);
+  // The path of the file that a loaded asset came from; empty for anything that no load answered.
+  std::string GetAssetPath(Runtime::Handle<Runtime::Object> asset) const;
   // Destroys the assets without a count. It also happens now and then by itself, and when memory is low.
   void UnloadUnusedAssets();
 

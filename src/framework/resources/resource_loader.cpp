@@ -134,6 +134,14 @@ void ResourceLoader::Release(Handle<Object> asset) {
   for (AssetStore& store : m_Stores) store.Release(store.PathOf(asset));
 }
 
+std::string ResourceLoader::PathOf(Handle<Object> asset) const {
+  if (const auto component = asset.As<Component>()) asset = component->GetGameObject();
+  for (const AssetStore& store : m_Stores) {
+    if (std::string path = asset ? store.PathOf(asset) : ""; !path.empty()) return path;
+  }
+  return {};
+}
+
 void ResourceLoader::UnloadUnused() { std::ranges::for_each(m_Stores, &AssetStore::UnloadUnused); }
 
 void ResourceLoader::Update() {

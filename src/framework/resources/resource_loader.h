@@ -54,6 +54,8 @@ class ResourceLoader final : public Runtime::Object {
   int PendingCount() const { return static_cast<int>(m_Waiting.size() + m_Running.size()); }
 
   void Release(Runtime::Handle<Runtime::Object> asset);
+  // The file that a loaded asset came from; empty for anything else.
+  std::string PathOf(Runtime::Handle<Runtime::Object> asset) const;
   void UnloadUnused();
 
   void Update();

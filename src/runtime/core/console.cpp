@@ -5,6 +5,7 @@
 #include "runtime/core/error.h"
 #include "runtime/core/scoped.h"
 #include "runtime/core/secrets.h"
+#include "runtime/core/text.h"
 #include "runtime/core/threads.h"
 
 namespace Runtime {
@@ -26,11 +27,25 @@ std::string_view Prefix(LogKind kind) {
   return "";
 }
 
+// A line written while one of our errors is being handled, and that quotes it, shows where that error was raised.
+std::string TraceOfHandledError(std::string_view text) {
+  const std::exception_ptr handled = std::current_exception();
+  if (!handled) return {};
+  try {
+    std::rethrow_exception(handled);
+  } catch (const Error& error) {
+    return Contains(text, error.what()) ? error.StackTrace() : std::string();
+  } catch (...) {
+  }
+  return {};
+}
+
 }  // namespace
 
 void Console::Write(LogKind kind, std::string_view text, std::string_view stackTrace) {
   const std::string shown = Secrets::Masked(text);
-  const std::string trace = Secrets::Masked(stackTrace);
+  const std::string trace =
+      Secrets::Masked(stackTrace.empty() && kind != LogKind::Log ? TraceOfHandledError(text) : std::string(stackTrace));
   // One write for the whole message, so that the lines of two threads do not mix.
   const std::string lines = fmt::format("{}{}\n{}{}", Prefix(kind), shown, trace, trace.empty() ? "" : "\n");
   std::fwrite(lines.data(), 1, lines.size(), stdout);

@@ -18,17 +18,29 @@ namespace {
 // Takes away the few parts of the standard library with which a script could corrupt the process's memory.
 constexpr std::string_view kSafeguards = R"lua(
 local load, loadfile, getinfo, error, type, assert = load, loadfile, debug.getinfo, error, type, assert
+local registry, open = debug.getregistry(), io.open
 
 function _G.load(source, name, _, ...) return load(source, name, "t", ...) end
 function _G.loadfile(path, _, ...) return loadfile(path, "t", ...) end
 function _G.dofile(path) return assert(loadfile(path, "t"))() end
+
+-- A file of package.path is named from the host's script root, as the host's own loaders name theirs.
+local function chunkName(path)
+  local root = registry["Runtime.ScriptRoot"]
+  if root and path:sub(1, #root) == root then path = path:sub(#root + 1) end
+  return "@" .. (path:gsub("//+", "/"))
+end
 
 local package, searchpath = package, package.searchpath
 package.loadlib = nil
 package.searchers = { package.searchers[1], function(name)
   local path, complaint = searchpath(name, package.path)
   if not path then return complaint end
-  return assert(loadfile(path, "t")), path
+  local file = assert(open(path, "rb"))
+  local source = file:read("a")
+  file:close()
+  if source:sub(1, 3) == "\239\187\191" then source = source:sub(4) end
+  return assert(load(source, chunkName(path), "t")), path
 end }
 
 for _, name in ipairs { "getregistry", "getmetatable", "setmetatable", "getuservalue", "setuservalue", "setlocal" } do
@@ -96,14 +108,17 @@ int Search(lua_State* lua) {
   const char* module = luaL_checkstring(lua, 1);
   lua_pushvalue(lua, lua_upvalueindex(1));
   lua_pushvalue(lua, 1);
-  lua_call(lua, 1, 1);
-  if (lua_isnil(lua, -1)) {
+  lua_call(lua, 1, 2);
+  if (lua_isnil(lua, -2)) {
     lua_pushfstring(lua, "no module '%s' from the host's loader", module);
     return 1;
   }
   size_t length = 0;
-  const char* source = lua_tolstring(lua, -1, &length);
-  if (luaL_loadbufferx(lua, source, length, lua_pushfstring(lua, "@%s", module), "t") != LUA_OK) return lua_error(lua);
+  const char* source = lua_tolstring(lua, -2, &length);
+  const char* file = lua_tostring(lua, -1);
+  if (luaL_loadbufferx(lua, source, length, lua_pushfstring(lua, "@%s", *file ? file : module), "t") != LUA_OK) {
+    return lua_error(lua);
+  }
   return 1;
 }
 
@@ -199,17 +214,40 @@ void* Environment::Allocate(void* self, void* block, size_t oldSize, size_t newS
   return moved;
 }
 
-Function Environment::Load(std::string_view source, const std::string& chunkName) {
+Function Environment::Load(std::string_view source, const std::string& chunkName, const std::string& file) {
   const Frame frame(shared_from_this());
   if (!frame) throw Error("The Lua environment has been closed.");
+  if (!file.empty() && !chunkName.starts_with('@') && !chunkName.starts_with('=')) {
+    // Lua's own short form of the chunk's name, as its messages and tracebacks show it.
+    lua_Debug chunk{};
+    if (luaL_loadbufferx(m_State, "", 0, chunkName.c_str(), "t") == LUA_OK && lua_getinfo(m_State, ">S", &chunk)) {
+      // Of two files under one name, neither can be told from the messages.
+      const auto [known, isNew] = m_ChunkFiles.try_emplace(chunk.short_src, file);
+      if (!isNew && known->second != file) known->second.clear();
+    }
+  }
   if (luaL_loadbufferx(m_State, source.data(), source.size(), chunkName.c_str(), "t") != LUA_OK) {
     Fail(ScriptError(std::string(ReadText(m_State, -1)), ""));
   }
   return Function(Reference(m_State, -1));
 }
 
-Values Environment::DoString(std::string_view source, const std::string& chunkName) {
-  return m_Open ? Load(source, chunkName).Call<Values>() : Values();
+Values Environment::DoString(std::string_view source, const std::string& chunkName, const std::string& file) {
+  return m_Open ? Load(source, chunkName, file).Call<Values>() : Values();
+}
+
+void Environment::SetScriptRoot(std::string_view folder) {
+  const Frame frame(shared_from_this());
+  if (!frame) return;
+  PushText(m_State, folder);
+  lua_setfield(m_State, LUA_REGISTRYINDEX, "Runtime.ScriptRoot");
+}
+
+std::string Environment::WithFileNames(std::string text) const {
+  for (const auto& [chunk, file] : m_ChunkFiles) {
+    if (!file.empty()) text = ReplaceAll(text, chunk, file);
+  }
+  return text;
 }
 
 Table Environment::NewTable() {
@@ -222,7 +260,13 @@ Table Environment::NewTable() {
 void Environment::AddLoader(Loader loader) {
   const Frame frame(shared_from_this());
   if (!frame || !loader) return;
-  Push(m_State, loader);
+  PushClosure(m_State, [loader = std::move(loader)](lua_State* lua) {
+    const std::optional<Module> found = loader(std::string(ReadText(lua, 1)));
+    if (!found) return PushNil(lua), 1;
+    Push(lua, found->source);
+    Push(lua, found->file);
+    return 2;
+  });
   lua_pushcclosure(m_State, Search, 1);
   Load("table.insert(package.searchers, ...)").Call(2 + m_LoaderCount++, Reference(m_State, -1));
 }
@@ -260,7 +304,8 @@ void Environment::RememberThrown(std::string message) {
   m_ThrownMessage = std::move(message);
 }
 
-void Environment::Fail(const ScriptError& error) {
+void Environment::Fail(const ScriptError& raised) {
+  const ScriptError error(WithFileNames(raised.what()), WithFileNames(raised.StackTrace()));
   const std::string message = error.what();
   // On its way the message may have gained the positions of those who raised it again.
   std::exception_ptr original = !m_ThrownMessage.empty() && message.ends_with(m_ThrownMessage) ? m_Thrown : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,8 +21,13 @@ int OpenCjson(lua_State* lua);
 // hold, and leaves every reference into it inert.
 class Environment final : public std::enable_shared_from_this<Environment> {
  public:
+  // A module's source, and the file it was read from: errors in it name that file.
+  struct Module {
+    Bytes source;
+    std::string file;
+  };
   // Given a module's name, answers its source, or nothing to let the next searcher try.
-  using Loader = Callback<std::optional<Bytes>(const std::string& module)>;
+  using Loader = Callback<std::optional<Module>(const std::string& module)>;
   using ErrorHandler = Callback<void(Environment& environment, const std::string& message)>;
 
   static std::shared_ptr<Environment> Open();
@@ -36,15 +42,18 @@ class Environment final : public std::enable_shared_from_this<Environment> {
   // The environments of the process whose memory is not yet freed.
   static int OpenCount();
 
-  // Source text only: precompiled chunks are not checked by Lua, and are refused.
-  Function Load(std::string_view source, const std::string& chunkName = "chunk");
-  Values DoString(std::string_view source, const std::string& chunkName = "chunk");
+  // Source text only: precompiled chunks are not checked by Lua, and are refused. A chunk read from a file whose name
+  // it does not carry may be given the file: what the host is told of its errors names the file in its place.
+  Function Load(std::string_view source, const std::string& chunkName = "chunk", const std::string& file = {});
+  Values DoString(std::string_view source, const std::string& chunkName = "chunk", const std::string& file = {});
 
   Table Globals() const { return m_Globals; }
   Table NewTable();
 
   // Loaders are asked in the order they were added, after the built-in modules and before package.path.
   void AddLoader(Loader loader);
+  // The folder that the files of package.path are named from in errors and tracebacks, in place of their whole path.
+  void SetScriptRoot(std::string_view folder);
   void RegisterModule(std::string_view name, int (*open)(lua_State*));
 
   // Hears of each failed call into Lua before the error is thrown. An error of the handler's own goes to the console.
@@ -73,6 +82,7 @@ class Environment final : public std::enable_shared_from_this<Environment> {
   Environment();
   static void* Allocate(void* self, void* block, size_t oldSize, size_t newSize);
   [[noreturn]] void Fail(const ScriptError& error);
+  std::string WithFileNames(std::string text) const;
 
   size_t m_Allocated = 0;
   size_t m_MemoryLimit = 0;
@@ -83,6 +93,8 @@ class Environment final : public std::enable_shared_from_this<Environment> {
   Table m_Globals;
   ErrorHandler m_ErrorHandler;
   std::string m_LastTraceback;
+  // What Lua calls a chunk in its messages, and the file that the chunk was read from.
+  std::map<std::string, std::string, std::less<>> m_ChunkFiles;
   std::exception_ptr m_Thrown;
   std::string m_ThrownMessage;
 };

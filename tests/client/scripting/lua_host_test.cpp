@@ -33,6 +33,14 @@ TEST_P(LuaHostModeTest, RunsTheEntryScriptAndHandsItTheSchemas) {
   EXPECT_THAT(host.app.TakeErrors(), IsEmpty());
 }
 
+// In either mode a module's chunk is named after its file, from the application's folder.
+TEST_P(LuaHostModeTest, AModulesErrorsNameItsFile) {
+  LuaHost host(GetParam(), {{"Lua/Util/Faulty.lua.txt", "local nothing\nreturn nothing.field"}});
+  ASSERT_TRUE(host.Start());
+  EXPECT_EQ(host.Evaluate("select(2, pcall(require, 'Util.Faulty'))"),
+            Value("Assets/Main/Lua/Util/Faulty.lua.txt:2: attempt to index a nil value (local 'nothing')"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, LuaHostModeTest, testing::Values("editor", "package"));
 
 class LuaHostFailureTest : public testing::TestWithParam<std::tuple<std::string, std::string, std::string>> {};

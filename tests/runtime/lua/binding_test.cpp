@@ -12,6 +12,7 @@ namespace {
 using namespace Runtime;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::Eq;
 using testing::HasSubstr;
 
 enum class Fuel { Oil = 1, Gas = 4 };
@@ -281,11 +282,55 @@ TEST_F(BindingTest, PastItsMemoryLimitAScriptGetsLuasOwnErrorAndTheEnvironmentGo
 
 TEST_F(BindingTest, ModulesComeFromOpenersAndLoaders) {
   lua.RegisterModule("cjson", Lua::OpenCjson);
-  lua.AddLoader(
-      [](const std::string& name) { return name == "a.b" ? std::optional<Bytes>("return ...") : std::nullopt; });
+  lua.AddLoader([](const std::string& name) -> std::optional<Lua::Environment::Module> {
+    if (name == "a.b") return {{"return ...", ""}};
+    if (name == "faulty") return {{"local nothing\nreturn nothing.field", "Scripts/faulty.lua.txt"}};
+    return std::nullopt;
+  });
   ExpectTrue({"return require('a.b') == 'a.b' and require('cjson').decode('[4]')[1] == 4"});
   EXPECT_THAT(app.LuaError("require('absent')"), HasSubstr("module 'absent' not found"));
   EXPECT_THAT(app.LuaError("require('cjson').decode('[')"), HasSubstr("Expected value"));
+  EXPECT_THAT(app.LuaError("require('faulty')"), HasSubstr("Scripts/faulty.lua.txt:2: attempt to index"));
+}
+
+// What the host is told of an error names the file that its chunk was read from, and where it was raised.
+TEST_F(BindingTest, ErrorsNameTheFileOfTheirChunkAndCarryTheTraceback) {
+  const Lua::Function form = lua.Load("function Open()\n  local nothing\n  return nothing.field\nend", "Form",
+                                      "Assets/Main/Lua/UI/Form.lua.txt");
+  form.Call();
+  try {
+    lua.DoString("local function open() Open() end\nopen()", "caller");
+    ADD_FAILURE() << "no error";
+  } catch (const Lua::ScriptError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("Assets/Main/Lua/UI/Form.lua.txt:3: attempt to index a nil value"));
+    EXPECT_THAT(error.StackTrace(), HasSubstr("Assets/Main/Lua/UI/Form.lua.txt:3: in function 'Open'"));
+    EXPECT_THAT(error.StackTrace(), HasSubstr("[string \"caller\"]:1: in local 'open'"));
+  }
+  EXPECT_THAT(app.LuaError("getfenv("), HasSubstr("[string \"chunk\"]:1:"));
+  EXPECT_THAT(app.LuaError(""), Eq("no error"));
+  try {
+    lua.Load("return return", "Broken", "Assets/Main/Lua/UI/Broken.lua.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const Lua::ScriptError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("Assets/Main/Lua/UI/Broken.lua.txt:1:"));
+  }
+
+  // A line that the host writes while it handles the error shows the traceback below it.
+  std::vector<std::string> traces;
+  const Callback<void(const std::string&, const std::string&, LogKind)> listen =
+      [&](const std::string&, const std::string& trace, LogKind) { traces.push_back(trace); };
+  Console::OnMessage().Add(listen);
+  try {
+    lua.DoString("Open()");
+  } catch (const std::exception& error) {
+    Console::Error(fmt::format("Opening failed: '{}'.", error.what()));
+    Console::Error("Something else failed.");
+  }
+  Console::OnMessage().Remove(listen);
+  ASSERT_EQ(traces.size(), 2u);
+  EXPECT_THAT(traces[0], HasSubstr("stack traceback:"));
+  EXPECT_THAT(traces[0], HasSubstr("in function 'Open'"));
+  EXPECT_EQ(traces[1], "");
 }
 
 TEST_F(BindingTest, JsonDepthLimitsCannotBeRaisedPastTheNativeStack) {

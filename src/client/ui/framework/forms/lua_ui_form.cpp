@@ -20,6 +20,20 @@ std::shared_ptr<Runtime::Lua::Environment> LuaUIForm::TryGetLuaEnv() const {
   return environment;
 }
 
+std::string LuaUIForm::ModuleName() const { return Split(m_TextAsset->Name(), '.').front(); }
+
+Runtime::Lua::Function LuaUIForm::CompileScript(Runtime::Lua::Environment& environment) const {
+  const std::string chunkName =
+      ComponentManager::GetLuaComponent()->GetLuaChunkName(m_TextAsset->Name()).value_or(ModuleName());
+  return environment.Load(m_TextAsset->Text(), chunkName, ScriptFileOf(m_TextAsset));
+}
+
+void LuaUIForm::PrepareScript() {
+  const auto host = ComponentManager::GetLuaComponent();
+  const auto environment = m_TextAsset && host && host->IsLuaEnvReady() ? host->GetLuaEnv() : nullptr;
+  if (environment && !environment->Globals().Get<ILuaUIForm>(ModuleName())) m_Chunk = CompileScript(*environment);
+}
+
 int LuaUIForm::SerialId() const {
   const auto form = GetUIForm();
   return form ? form->SerialId() : -1;
@@ -43,14 +57,15 @@ void LuaUIForm::OnInit(const Value& userData) {
   if (!m_TextAsset) return Log::Error("textAsset is null:{}", objectName);
   if (!m_Binder) m_Binder = GetComponent<UIWidgetBinder>();
 
-  const std::string moduleName = Split(m_TextAsset->Name(), '.').front();
-  const auto host = ComponentManager::GetLuaComponent();
+  const std::string moduleName = ModuleName();
   const auto environment = TryGetLuaEnv();
   if (!environment) return;
-  const std::string chunkName = host->GetLuaChunkName(m_TextAsset->Name()).value_or(moduleName);
 
   const auto findClass = [&] { return environment->Globals().Get<ILuaUIForm>(moduleName); };
-  if (!findClass()) environment->DoString(m_TextAsset->Text(), chunkName);
+  if (!findClass()) {
+    const Runtime::Lua::Function chunk = std::exchange(m_Chunk, nullptr);
+    chunk ? chunk.Call() : CompileScript(*environment).Call();
+  }
   const ILuaUIForm scriptClass = findClass();
   if (!scriptClass) return Log::Error("textAsset is null:{}Check whether names match", objectName);
 
@@ -119,6 +134,7 @@ void LuaUIForm::OnAnimEventReceived(const std::string& param) {
 }
 
 void LuaUIForm::ReleaseLuaBridge() {
+  m_Chunk = nullptr;
   if (m_LuaReleased || !m_LuaUIForm) return;
   m_LuaReleased = true;
   // A reference into a closed environment is false: the table is then neither called nor released.

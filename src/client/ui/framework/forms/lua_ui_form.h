@@ -51,6 +51,9 @@ class LuaUIForm : public UIFormBase {
   // A pop back to an open form makes its next close count as a change.
   void LowerDataChangedMark() { --m_DataChangedMark; }
   void ReleaseLuaBridge();
+  // Compiles the module's chunk, unless the module is loaded already, for the first init to run. Throws when it does
+  // not compile, so that the form fails to open rather than opening without its script.
+  void PrepareScript();
 
   const ILuaUIForm& LuaTable() const { return m_LuaUIForm; }
   Runtime::Handle<UIWidgetBinder> Binder() const { return m_Binder; }
@@ -74,11 +77,14 @@ class LuaUIForm : public UIFormBase {
   REFLECTED(LuaUIForm);
 
   std::shared_ptr<Runtime::Lua::Environment> TryGetLuaEnv() const;
+  std::string ModuleName() const;
+  Runtime::Lua::Function CompileScript(Runtime::Lua::Environment& environment) const;
 
   Runtime::Handle<Runtime::TextAsset> m_TextAsset;
   bool m_Update = false;
   float m_Interval = 0;
   ILuaUIForm m_LuaUIForm;
+  Runtime::Lua::Function m_Chunk;
   bool m_LuaReleased = false;
   float m_Time = 0;
   float m_RealTime = 0;

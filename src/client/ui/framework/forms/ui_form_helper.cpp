@@ -1,5 +1,6 @@
 #include "client/ui/framework/forms/ui_form_helper.h"
 
+#include "client/ui/framework/forms/lua_ui_form.h"
 #include "framework/base/helper.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/rect_transform.h"
@@ -17,6 +18,7 @@ Handle<Framework::UIForm> UIFormHelper::CreateUIForm(GameObject& instance, Frame
   place->SetAnchors({0, 0}, {1, 1});
   place->SetOffsets({0, 0}, {0, 0});
   place->SetAsLastSibling();
+  if (const auto logic = instance.GetComponent<LuaUIForm>()) logic->PrepareScript();
   return instance.GetOrAddComponent<Framework::UIForm>();
 }
 

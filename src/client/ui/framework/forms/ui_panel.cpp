@@ -59,7 +59,7 @@ void UIPanel::OnInit() {
 
   try {
     // Every panel's chunk defines the same global, which is read at once.
-    environment->DoString(m_TextAsset->Text(), chunkName);
+    environment->DoString(m_TextAsset->Text(), chunkName, ScriptFileOf(m_TextAsset));
     const auto create = environment->Globals().Get<LuaFunction>("New");
     if (!create) return FailInit(className + " has no New func");
     const auto table = create.Call<LuaTable>(*this);
