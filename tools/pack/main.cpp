@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "runtime/scene/application.h"
 #include "tools/pack/content_check.h"
 #include "tools/pack/packer.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   CLI11_PARSE(commandLine, argc, argv);
 
   try {
+    // The content is loaded as a client started on the folder loads it, with the shaders and scenes it carries.
+    Runtime::Application::OpenPackage(options.content);
     Pack::CheckContent(options.content);
     fmt::print("{}", Pack::PackContent(options).VersionInfo());
     return 0;

@@ -33,15 +33,6 @@ struct Running {
 
 Running& State() { return Immortal<Running>(); }
 
-void OpenPackage(const Path& app) {
-  const bool isFolder = std::filesystem::is_directory(app);
-  State().package = isFolder ? Archive::OpenFolder(app) : Archive::OpenZip(app);
-  State().shipped = Archive::Under(State().package, isFolder ? "Builtin/" : "assets/");
-  const auto settings = State().package->Read("app.json");
-  if (!settings) throw Error("'{}' has no app.json.", app.string());
-  AppSettings::Load(JsonNode::Parse(*settings, "app.json"));
-}
-
 void MakeDataFolder(const Path& folder) {
   std::error_code error;
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
@@ -106,6 +97,15 @@ void Application::RunFrame(double seconds, bool draw) {
   LoopHook::Run(Phase::EndOfFrame);
   Object::FinishDestruction();
   Scenes::FinishPendingLoad();
+}
+
+void Application::OpenPackage(const Path& app) {
+  const bool isFolder = std::filesystem::is_directory(app);
+  State().package = isFolder ? Archive::OpenFolder(app) : Archive::OpenZip(app);
+  State().shipped = Archive::Under(State().package, isFolder ? "Builtin/" : "assets/");
+  const auto settings = State().package->Read("app.json");
+  if (!settings) throw Error("'{}' has no app.json.", app.string());
+  AppSettings::Load(JsonNode::Parse(*settings, "app.json"));
 }
 
 Application::Events& Application::On() { return Immortal<Events>(); }

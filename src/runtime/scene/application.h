@@ -47,6 +47,9 @@ class Application {
   // All of that, and the shipped files in it: a package's assets/, a folder's Builtin/. Empty without an application.
   static std::shared_ptr<Archive> Package();
   static std::shared_ptr<Archive> ShippedFiles();
+  // Opens a folder or package and loads its settings, as a start does, without starting: for tools that read content
+  // as the client would. Throws when it cannot be opened or has no app.json.
+  static void OpenPackage(const Path& app);
   static std::string Version();
   static std::string LaunchUrl();
 
