@@ -221,6 +221,10 @@ BENCH(WebPage) {
     bestLoad = std::min(bestLoad, thread);
     longest = std::max(longest, frameWall);
     bestLabel = std::min(bestLabel, Bench::ThreadSeconds(layOut));
+    // Off the screen again, so that the next load's frames draw what the idle frames drew.
+    label->SetText("");
+    Canvas::ForceUpdateCanvases();
+    frame();
   }
   Bench::Report("200 KB page shown: main thread's time / the same text laid out in one label", bestLoad / bestLabel, 3);
   Bench::Report("200 KB page shown: longest frame of the load / an idle frame", longest / idleWall, 2);

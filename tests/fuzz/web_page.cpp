@@ -1,5 +1,7 @@
 #include "runtime/toolkit/web/web_page.h"
 
+#include "runtime/text/font.h"
+#include "runtime/text/font_copy.h"
 #include "runtime/toolkit/web/web_document.h"
 #include "tests/fuzz/support/fuzz_app.h"
 
@@ -17,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, size_t size) {
   const auto page =
       std::make_shared<const WebPage>(WebPages::Gather("http://fuzz.test/dir/page.html", 200, bytes, fetch));
   for (const int width : {1, 240}) {
-    WebDocument document(page, width, 120);
+    WebDocument document(page, width, 120, std::make_unique<FontCopy>(Font::Default()->Face()));
     Bitmap picture(std::max(width, 1), 120);
     document.Draw(picture, 0);
     document.Draw(picture, document.Height() / 2);

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "runtime/os/window.h"
 #include "runtime/reflect/reflect.h"
 #include "runtime/render/render_stats.h"
 #include "runtime/render/shared_object.h"
@@ -84,7 +85,18 @@ void ImageTexture::MarkRowsChanged(int first, int count) {
 }
 
 unsigned ImageTexture::Upload() {
-  if (!m_Reshaped && m_FirstChangedRow >= m_EndChangedRow) return m_Gpu.Get();
+  SendRows(Height());
+  return m_Gpu.Get();
+}
+
+bool ImageTexture::UploadPart(int rows) {
+  if (!Window::HasContext()) return false;
+  SendRows(std::max(rows, 1));
+  return m_Reshaped || m_FirstChangedRow < m_EndChangedRow;
+}
+
+void ImageTexture::SendRows(int most) {
+  if (!m_Reshaped && m_FirstChangedRow >= m_EndChangedRow) return;
   const GlFormat& format = kFormats[static_cast<size_t>(Format())];
   glBindTexture(GL_TEXTURE_2D, m_Gpu.Get());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -96,13 +108,15 @@ unsigned ImageTexture::Upload() {
     m_FirstChangedRow = 0;
     m_EndChangedRow = Height();
   }
-  const int first = std::exchange(m_FirstChangedRow, 0);
-  const int count = std::exchange(m_EndChangedRow, 0) - first;
+  const int first = m_FirstChangedRow;
+  const int count = std::min(m_EndChangedRow - first, most);
+  const bool whole = first + count == m_EndChangedRow;
+  m_FirstChangedRow = whole ? 0 : first + count;
+  m_EndChangedRow = whole ? 0 : m_EndChangedRow;
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Width(), count, format.given, GL_UNSIGNED_BYTE,
                   m_Pixels.Row(first).data());
-  if (m_Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  if (m_Mipmaps && whole) glGenerateMipmap(GL_TEXTURE_2D);
   RenderStats::Current().uploadedBytes += count * m_Pixels.Row(first).size();
-  return m_Gpu.Get();
 }
 
 REFLECT_ENUM(PixelFormat, Alpha8, Rgb24, Rgba32)

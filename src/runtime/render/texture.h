@@ -60,9 +60,14 @@ class ImageTexture final : public Texture {
   Bytes EncodeToJpeg(int quality = 75) const { return m_Pixels.EncodeJpeg(quality); }
 
   unsigned Upload() override;
+  // Sends at most `rows` of what changed to the GPU ahead of a draw, from the bottom up, and answers whether some is
+  // still to go. A large picture that is shown only once it is whole goes up over a few frames, none of which stalls.
+  // Before anything has been drawn there is no GPU to send to, and the first draw sends it all.
+  bool UploadPart(int rows);
 
  private:
   void MarkRowsChanged(int first, int count);
+  void SendRows(int most);
 
   Bitmap m_Pixels;
   bool m_Mipmaps;

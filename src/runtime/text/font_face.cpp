@@ -89,10 +89,14 @@ struct FontFace::Libraries {
 };
 
 FontFace::FontFace(Bytes file, int index, std::string_view source)
-    : m_File(std::move(file)), m_Libraries(std::make_unique<Libraries>()), m_Id(++s_LastId) {
+    : FontFace(std::make_shared<const Bytes>(std::move(file)), index, source) {}
+
+FontFace::FontFace(std::shared_ptr<const Bytes> file, int index, std::string_view source)
+    : m_File(std::move(file)), m_Index(index), m_Libraries(std::make_unique<Libraries>()), m_Id(++s_LastId) {
   auto& [library, face, shaper] = *m_Libraries;
   if (FT_Init_FreeType(&library) ||
-      FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_File.data()), std::ssize(m_File), index, &face) ||
+      FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(m_File->data()), std::ssize(*m_File), index,
+                         &face) ||
       !FT_IS_SCALABLE(face) || !FT_IS_SFNT(face) || face->units_per_EM == 0 || face->ascender <= face->descender) {
     throw Error("{}: not a font that can be read.", source);
   }
@@ -100,7 +104,7 @@ FontFace::FontFace(Bytes file, int index, std::string_view source)
   m_Metrics = {face->ascender * unit, face->descender * unit,
                static_cast<float>(std::max(face->height - face->ascender + face->descender, 0)) * unit};
 
-  hb_blob_t* blob = hb_blob_create(m_File.data(), m_File.size(), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_blob_t* blob = hb_blob_create(m_File->data(), m_File->size(), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
   hb_face_t* tables = hb_face_create(blob, index);
   shaper = hb_font_create(tables);
   hb_font_set_scale(shaper, face->units_per_EM, face->units_per_EM);
@@ -109,6 +113,10 @@ FontFace::FontFace(Bytes file, int index, std::string_view source)
 }
 
 FontFace::~FontFace() = default;
+
+std::shared_ptr<const FontFace> FontFace::Reopen() const {
+  return std::shared_ptr<const FontFace>(new FontFace(m_File, m_Index, "a reopened face"));
+}
 
 hb_font_t* FontFace::Shaper() const { return m_Libraries->shaper; }
 

@@ -33,7 +33,7 @@ struct GlyphImage {
 };
 
 // One typeface, shared by the fonts and the shaped texts that use it. It may be opened on any thread, and then belongs
-// to one thread at a time.
+// to one thread at a time; another thread draws and shapes with a face reopened from it.
 class FontFace {
  public:
   // How much wider than the regular glyph a bold one is, in font sizes.
@@ -62,10 +62,18 @@ class FontFace {
   // Turns the shaper's lengths into font sizes.
   float ShaperUnit() const;
 
+  // Another face of the same file, which shares nothing with this one but the file's bytes. Any thread may call it,
+  // while the thread that owns this face uses it.
+  std::shared_ptr<const FontFace> Reopen() const;
+
  private:
   struct Libraries;
 
-  Bytes m_File;
+  FontFace(std::shared_ptr<const Bytes> file, int index, std::string_view source);
+
+  // Never changed once read, so that faces reopened on other threads may read it too.
+  std::shared_ptr<const Bytes> m_File;
+  int m_Index;
   std::unique_ptr<Libraries> m_Libraries;
   uint32_t m_Id;
   Metrics m_Metrics;

@@ -6,8 +6,8 @@
 #include <unicode/utf16.h>
 
 #include "runtime/core/error.h"
-#include "runtime/core/scoped.h"
 #include "runtime/text/font.h"
+#include "runtime/text/font_copy.h"
 
 namespace Runtime {
 namespace {
@@ -28,8 +28,22 @@ UBreakIterator* OpenBreaker(UBreakIteratorType type) {
   return breaker;
 }
 
-// Costly to make, so all texts share them.
+// Costly to make, so all texts of a thread share them.
 struct Tools {
+  Tools() = default;
+  Tools(const Tools&) = delete;
+  Tools& operator=(const Tools&) = delete;
+  ~Tools() {
+    ubrk_close(lines);
+    ubrk_close(clusters);
+    hb_buffer_destroy(buffer);
+  }
+
+  static Tools& OfThisThread() {
+    thread_local Tools tools;
+    return tools;
+  }
+
   UBreakIterator* lines = OpenBreaker(UBRK_LINE);
   UBreakIterator* clusters = OpenBreaker(UBRK_CHARACTER);
   hb_buffer_t* buffer = hb_buffer_create();
@@ -53,9 +67,11 @@ std::optional<hb_script_t> ScriptOf(char32_t codePoint) {
   return script;
 }
 
+// `FontLike` answers the font's own face and the face for each character: a font, or a copy of one.
+template <class FontLike>
 class Shaper {
  public:
-  Shaper(ShapedText& shaped, const Font& font) : m_Shaped(shaped), m_Text(shaped.text), m_Font(font) {}
+  Shaper(ShapedText& shaped, FontLike& font) : m_Shaped(shaped), m_Text(shaped.text), m_Font(font) {}
 
   void Run() {
     m_Shaped.characters.resize(m_Text.characters.size());
@@ -168,20 +184,25 @@ class Shaper {
 
   ShapedText& m_Shaped;
   const StyledText& m_Text;
-  const Font& m_Font;
-  Tools& m_Tools = Immortal<Tools>();
+  FontLike& m_Font;
+  Tools& m_Tools = Tools::OfThisThread();
 };
 
-}  // namespace
-
-ShapedText ShapedText::Shape(StyledText text, const Font& font) {
+template <class FontLike>
+ShapedText ShapeWith(StyledText text, FontLike& font) {
   ShapedText shaped{.text = std::move(text)};
-  Shaper(shaped, font).Run();
+  Shaper<FontLike>(shaped, font).Run();
   const FontFace& face = *font.Face();
   hb_font_get_nominal_glyph(face.Shaper(), '.', &shaped.dotGlyph);
   shaped.dotAdvance =
       static_cast<float>(hb_font_get_glyph_h_advance(face.Shaper(), shaped.dotGlyph)) * face.ShaperUnit();
   return shaped;
 }
+
+}  // namespace
+
+ShapedText ShapedText::Shape(StyledText text, const Font& font) { return ShapeWith(std::move(text), font); }
+
+ShapedText ShapedText::Shape(StyledText text, FontCopy& font) { return ShapeWith(std::move(text), font); }
 
 }  // namespace Runtime

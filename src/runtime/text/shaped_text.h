@@ -11,6 +11,7 @@
 namespace Runtime {
 
 class Font;
+class FontCopy;
 
 // A text turned into glyphs, with the places where a line may end. Its lengths are in font sizes, so one shaping serves
 // every size and every box. Text runs from left to right.
@@ -43,6 +44,8 @@ struct ShapedText {
   static constexpr int kEllipsisDots = 3;
 
   static ShapedText Shape(StyledText text, const Font& font);
+  // The same on any thread, with the faces of the copy.
+  static ShapedText Shape(StyledText text, FontCopy& font);
 
   StyledText text;
   std::vector<Character> characters;  // one for each of the text's

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <mutex>
+
 #include "runtime/core/console.h"
 #include "runtime/core/error.h"
 #include "runtime/core/scoped.h"
@@ -13,8 +15,12 @@ namespace {
 // The first has Latin, Chinese and Japanese in one design, and makes a text look the same on every machine.
 constexpr const char* kWanted = "WenQuanYi Micro Hei,sans-serif:outline=true:color=false";
 
+// Faces are opened on any thread that first asks for them, one thread at a time.
+std::mutex s_Opening;
+
 struct Installed {
   std::shared_ptr<const FontFace> Open() {
+    const std::scoped_lock lock(s_Opening);
     if (!std::exchange(tried, true)) Guarded([&] { face = std::make_shared<FontFace>(ReadFile(path), index, path); });
     return face;
   }
@@ -71,7 +77,8 @@ std::shared_ptr<const FontFace> Preferred() {
 
 std::shared_ptr<const FontFace> Covering(char32_t codePoint) {
   for (Installed& font : Immortal<Catalogue>().fonts) {
-    if (FcCharSetHasChar(font.characters, codePoint) && font.Open()) return font.face;
+    if (!FcCharSetHasChar(font.characters, codePoint)) continue;
+    if (auto face = font.Open()) return face;
   }
   return nullptr;
 }

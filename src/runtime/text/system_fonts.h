@@ -4,7 +4,8 @@
 
 #include "runtime/text/font_face.h"
 
-// The fonts installed on the device, each opened when it is first needed. Main thread only.
+// The fonts installed on the device, each opened when it is first needed, for any thread. A face that they answer
+// belongs to the main thread: another thread draws with a face reopened from it.
 namespace Runtime::SystemFonts {
 
 // The face of a text without a font. Throws when the device has no font at all.

@@ -293,6 +293,24 @@ TEST_F(DrawingTest, OnlyWhatChangedIsUploaded) {
   EXPECT_EQ(RenderStats::Current().uploadedBytes, 6u);
 }
 
+TEST_F(DrawingTest, APictureSentAheadInPartsIsWholeAtItsNextDraw) {
+  const auto picture = PaintTexture({"RRRR", "GGGG", "BBBB", "WWWW"});
+  // Nothing is sent before the first draw, which makes the GPU's context.
+  EXPECT_FALSE(picture->UploadPart(1));
+  EXPECT_FALSE(Window::HasContext());
+  Overlay overlay;
+  overlay.Add({0, 0, 4, 4}, Color::White(), {.texture = picture});
+  EXPECT_THAT(Rows(), ElementsAre("RRRRKKKK", "GGGGKKKK", "BBBBKKKK", "WWWWKKKK"));
+
+  picture->SetPixels(PaintTexture({"BBBB", "WWWW", "RRRR", "GGGG"})->Pixels());
+  const size_t before = RenderStats::Current().uploadedBytes;
+  EXPECT_TRUE(picture->UploadPart(3));
+  EXPECT_FALSE(picture->UploadPart(3));
+  EXPECT_EQ(RenderStats::Current().uploadedBytes - before, 4u * 4 * 4);
+  EXPECT_THAT(Rows(), ElementsAre("BBBBKKKK", "WWWWKKKK", "RRRRKKKK", "GGGGKKKK"));
+  EXPECT_EQ(RenderStats::Current().uploadedBytes, 0u);
+}
+
 TEST_F(DrawingTest, AValueComesFromTheSlotTheRendererTheMaterialOrTheGlobals) {
   const auto material = MaterialOf("#pass\n#fragment\nuniform vec4 _Tint;\nvec4 Shade() { return _Tint; }");
   const auto copy = material->Copy();

@@ -180,6 +180,23 @@ TEST_F(WebViewTest, ALaterLoadSupersedesOneInFlight) {
   EXPECT_THAT(finished, ElementsAre("200 /next.html"));
 }
 
+TEST_F(WebViewTest, APageIsLaidOutToTheFrameItComesTo) {
+  view->Show(false, WebViewEdge::None, 0);
+  // Narrowed while the page is on its way, and widened once it shows.
+  auto held = server.Hold("/plain.html");
+  view->Load(server.Url("/plain.html"));
+  app.Step();
+  WebView::SetFrame(view->ListenerName(), 0, 100, 120, 100);
+  held.Release();
+  app.StepUntil([&] { return finished.size() == 1; });
+  EXPECT_EQ(view->Document()->Width(), 120);
+  WebView::SetFrame(view->ListenerName(), 0, 100, 160, 100);
+  app.StepUntil([&] { return view->Document()->Width() == 160; });
+  app.Step();
+  EXPECT_THAT(At(150, 10), IsColor({255, 0, 0}));
+  EXPECT_THAT(finished, ElementsAre("200 /plain.html"));
+}
+
 TEST(WebPagesTest, LinksResolveAgainstTheirPageAndOnlyToTheWeb) {
   struct Case {
     std::string_view link;

@@ -53,12 +53,9 @@ br { display: block; }
 
 }  // namespace
 
-litehtml::context& HtmlContext() {
-  thread_local litehtml::context context = [] {
-    litehtml::context made;
-    made.load_master_stylesheet(kDefaultStyle);
-    return made;
-  }();
+std::unique_ptr<litehtml::context> MakeHtmlContext() {
+  auto context = std::make_unique<litehtml::context>();
+  context->load_master_stylesheet(kDefaultStyle);
   return context;
 }
 

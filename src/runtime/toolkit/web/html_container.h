@@ -4,15 +4,16 @@
 #include <litehtml.h>
 #include <litehtml/url.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
 namespace Runtime::Web {
 
-// The default look of every element, which a page's style sheets override. One per thread, as documents of different
-// threads must not share one.
-litehtml::context& HtmlContext();
+// The default look of every element, which a page's style sheets override. A document points into its context for as
+// long as it lives, so each has one of its own and none is shared between threads.
+std::unique_ptr<litehtml::context> MakeHtmlContext();
 
 // What every document of the web view answers alike: the screen it is shown on, the language, and nothing that the
 // page could reach the device with. Cursors, captions and base URLs of a page are of no use here.

@@ -8,7 +8,7 @@
 
 #include "runtime/core/error.h"
 #include "runtime/core/numbers.h"
-#include "runtime/text/font.h"
+#include "runtime/text/font_copy.h"
 #include "runtime/text/shaped_text.h"
 #include "runtime/toolkit/web/html_container.h"
 
@@ -55,8 +55,8 @@ void Blend(uint8_t* target, Color32 source, int alpha) {
 // come in the picture's coordinates, from its top left, as Draw shifts the page by its scroll.
 class WebDocument::Painter final : public Web::HtmlContainer {
  public:
-  Painter(const WebPage& page, int width, int height)
-      : HtmlContainer(width, height), m_Page(page), m_Font(Font::Default()) {
+  Painter(const WebPage& page, int width, int height, std::unique_ptr<FontCopy> font)
+      : HtmlContainer(width, height), m_Page(page), m_Font(std::move(font)) {
     if (!m_Font) throw Error("There is no font to show a web page with.");
   }
 
@@ -335,7 +335,7 @@ class WebDocument::Painter final : public Web::HtmlContainer {
   }
 
   const WebPage& m_Page;
-  Handle<Font> m_Font;
+  std::unique_ptr<FontCopy> m_Font;
   std::vector<FontSpec> m_Fonts;
   std::unordered_map<std::string, Words> m_Words;
   std::map<std::tuple<uint32_t, GlyphLook>, GlyphImage> m_Glyphs;
@@ -344,10 +344,11 @@ class WebDocument::Painter final : public Web::HtmlContainer {
   std::optional<std::string> m_Clicked;
 };
 
-WebDocument::WebDocument(std::shared_ptr<const WebPage> page, int width, int viewHeight)
+WebDocument::WebDocument(std::shared_ptr<const WebPage> page, int width, int viewHeight, std::unique_ptr<FontCopy> font)
     : m_Page(std::move(page)), m_Width(std::max(width, 1)) {
-  m_Painter = std::make_unique<Painter>(*m_Page, m_Width, std::max(viewHeight, 1));
-  m_Document = litehtml::document::createFromString(m_Page->html.c_str(), m_Painter.get(), &Web::HtmlContext());
+  m_Painter = std::make_unique<Painter>(*m_Page, m_Width, std::max(viewHeight, 1), std::move(font));
+  m_Context = Web::MakeHtmlContext();
+  m_Document = litehtml::document::createFromString(m_Page->html.c_str(), m_Painter.get(), m_Context.get());
   if (!m_Document) throw Error("The page at '{}' could not be read.", m_Page->url);
   m_Document->render(m_Width);
 }

@@ -147,7 +147,8 @@ WebPage WebPages::Gather(std::string url, int status, std::string html, const We
   // The engine reads text up to its first zero byte; what follows one was never meant to show.
   page.html.resize(std::min(page.html.size(), page.html.find('\0')));
   GatheringContainer container(page, fetch);
-  litehtml::document::createFromString(page.html.c_str(), &container, &Web::HtmlContext());
+  const auto context = Web::MakeHtmlContext();
+  litehtml::document::createFromString(page.html.c_str(), &container, context.get());
   container.FetchImages();
   return page;
 }

@@ -12,8 +12,11 @@
 #include "runtime/reflect/reflect.h"
 #include "runtime/render/texture.h"
 #include "runtime/scene/game_object.h"
+#include "runtime/scene/loop_hook.h"
 #include "runtime/scene/rect_transform.h"
 #include "runtime/scene/time.h"
+#include "runtime/text/font.h"
+#include "runtime/text/font_copy.h"
 #include "runtime/toolkit/canvas/canvas.h"
 #include "runtime/toolkit/canvas/canvas_group.h"
 #include "runtime/toolkit/events/raycaster.h"
@@ -28,6 +31,8 @@ namespace {
 constexpr float kFetchTimeout = 20;  // real seconds for each file of a page
 constexpr double kPageSeconds = 60;  // for the page and all that it names, after which the rest is left out
 constexpr float kWheelStep = 48;     // pixels of scroll for each notch of the wheel
+// Of a page's picture, sent to the GPU in a frame: a whole one at once would stall it.
+constexpr size_t kUploadBytesPerFrame = 256 << 10;
 
 bool IsWebScheme(const std::string& url) {
   const auto parsed = Runtime::Url::Parse(url);
@@ -42,6 +47,58 @@ void PlaceOver(RectTransform& rect, const PixelRect& frame, Vector2 offset) {
   rect.SetSizeDelta({static_cast<float>(frame.width), static_cast<float>(frame.height)});
   rect.SetAnchoredPosition(Vector2(static_cast<float>(frame.x), screen.y - static_cast<float>(frame.y + frame.height)) +
                            offset);
+}
+
+// The application's font, whose face a worker reopens to lay pages out with. Without one, pages show nothing.
+std::shared_ptr<const FontFace> DefaultFace() {
+  try {
+    return Font::Default()->Face();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+Bitmap Picture(const WebDocument* document, const PixelRect& frame, int scroll) {
+  Bitmap pixels(std::clamp(frame.width, 1, Bitmap::kMaxSide), std::clamp(frame.height, 1, Bitmap::kMaxSide));
+  if (document) document->Draw(pixels, scroll);
+  return pixels;
+}
+
+}  // namespace
+
+// A page as a worker hands it over: laid out to the size of a frame and drawn from its top, or with the reason why it
+// could not be laid out.
+struct LaidOutPage {
+  std::shared_ptr<const WebPage> page;
+  PixelRect frame;
+  std::unique_ptr<WebDocument> document;
+  std::string error;
+  Bitmap picture;
+};
+
+namespace {
+
+// On a worker.
+LaidOutPage LayOutPage(std::shared_ptr<const WebPage> page, PixelRect frame, std::shared_ptr<const FontFace> face) {
+  LaidOutPage laidOut{.page = page, .frame = frame};
+  try {
+    laidOut.document = std::make_unique<WebDocument>(std::move(page), frame.width, frame.height,
+                                                     face ? std::make_unique<FontCopy>(std::move(face)) : nullptr);
+  } catch (const std::exception& error) {
+    laidOut.error = error.what();
+  }
+  laidOut.picture = Picture(laidOut.document.get(), frame, 0);
+  return laidOut;
+}
+
+// A laid-out page takes a while to take apart, and nothing on the main thread needs it any more: a worker does that.
+void Retire(std::unique_ptr<WebDocument> document) {
+  if (document)
+    Workers::Run([document = std::shared_ptr<WebDocument>(std::move(document))]() mutable { document.reset(); });
+}
+
+void Retire(Outcome<LaidOutPage> outcome) {
+  if (outcome.value) Retire(std::move(outcome.value->document));
 }
 
 }  // namespace
@@ -62,8 +119,14 @@ void WebView::SetFrame(const std::string& name, int x, int y, int width, int hei
   const bool resized = frame.width != view.m_Frame.width || frame.height != view.m_Frame.height;
   view.m_Frame = frame;
   view.Place();
-  if (resized && view.m_Document) {
-    view.ShowPage(std::make_shared<const WebPage>(view.m_Document->Page()));
+  // A page on a worker is laid out again when it comes at another size, and one on its way to the GPU at once.
+  if (resized && view.m_Incoming) {
+    auto page = view.m_Incoming->page;
+    const bool finishes = view.m_IncomingFinishes;
+    view.DropIncoming();
+    view.LayOut(std::move(page), finishes);
+  } else if (resized && view.m_Document && !view.m_Busy) {
+    view.LayOut(view.m_Document->SharedPage(), false);
   } else {
     view.m_NeedsDrawing = true;
   }
@@ -91,7 +154,8 @@ void WebView::OnDestroy() {
   ++m_Serial;
   AbortFetch();
   if (m_Overlay) Destroy(m_Overlay);
-  m_Document.reset();
+  DropIncoming();
+  Retire(std::move(m_Document));
 }
 
 void WebView::MakeOverlay() {
@@ -111,6 +175,7 @@ void WebView::MakeOverlay() {
   m_Surface = page->AddComponent<RawImage>();
   m_Texture = Create<ImageTexture>(1, 1);
   m_Texture->SetFilter(TextureFilter::Point);
+  m_Texture->SetSurvivesSceneLoad(m_Overlay->SurvivesSceneLoad());
   m_Surface->SetTexture(m_Texture);
   page->AddComponent<WebViewSurface>()->m_View = Handle<WebView>(this);
   Place();
@@ -217,15 +282,14 @@ void WebView::Load(const std::string& url) {
     return;
   }
   m_Url = url;
-  const int serial = ++m_Serial;
+  ++m_Serial;
   AbortFetch();
+  DropIncoming();
   if (const auto cached = m_Cache.find(url); cached != m_Cache.end()) {
-    MainThread::Post([view = Handle<WebView>(this), serial, page = cached->second] {
-      if (view) view->OnFetched(serial, page);
-    });
-    return;
+    LayOut(cached->second, true);
+  } else {
+    Fetch(url);
   }
-  Fetch(url);
 }
 
 void WebView::AbortFetch() {
@@ -234,9 +298,11 @@ void WebView::AbortFetch() {
 
 void WebView::Fetch(std::string url) {
   const int serial = m_Serial;
+  const PixelRect frame = m_Frame;
+  m_Busy = true;
   auto client = m_Client = std::make_shared<Http::BlockingClient>();
   Workers::Compute(
-      [client, url] {
+      [client, url, frame, face = DefaultFace()] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPageSeconds);
         const WebFetch fetch = [&client, deadline](const std::string& file) {
           if (std::chrono::steady_clock::now() > deadline) {
@@ -244,46 +310,91 @@ void WebView::Fetch(std::string url) {
           }
           return client->Send({.url = file, .timeout = kFetchTimeout});
         };
-        return std::shared_ptr<const WebPage>(std::make_shared<WebPage>(WebPages::Load(url, fetch)));
+        auto page = std::make_shared<const WebPage>(WebPages::Load(url, fetch));
+        return LayOutPage(std::move(page), frame, face);
       },
-      {this, [this, serial, url](Outcome<std::shared_ptr<const WebPage>> outcome) {
-         if (serial != m_Serial) return;
-         m_Client = nullptr;
-         if (!outcome.value) {
-           Console::Warning(fmt::format("WebView: the page at '{}' could not be loaded: {}", url, outcome.error));
-           return;
-         }
-         OnFetched(serial, *outcome.value);
-       }});
+      [view = Handle<WebView>(this), serial](Outcome<LaidOutPage> outcome) {
+        if (!view) return Retire(std::move(outcome));
+        view->OnLaidOut(serial, true, std::move(outcome));
+      });
 }
 
-void WebView::OnFetched(int serial, std::shared_ptr<const WebPage> page) {
-  if (serial != m_Serial) return;
-  m_Cache[page->url] = page;
-  ShowPage(page);
-  PageFinished.RaiseGuarded(page->status, page->url);
+void WebView::LayOut(std::shared_ptr<const WebPage> page, bool finishes) {
+  const int serial = finishes ? m_Serial : ++m_Serial;
+  m_Busy = true;
+  Workers::Compute(
+      [page = std::move(page), frame = m_Frame, face = DefaultFace()] { return LayOutPage(page, frame, face); },
+      [view = Handle<WebView>(this), serial, finishes](Outcome<LaidOutPage> outcome) {
+        if (!view) return Retire(std::move(outcome));
+        view->OnLaidOut(serial, finishes, std::move(outcome));
+      });
 }
 
-void WebView::ShowPage(std::shared_ptr<const WebPage> page) {
-  MakeOverlay();
-  try {
-    m_Document = std::make_unique<WebDocument>(std::move(page), m_Frame.width, m_Frame.height);
-  } catch (const std::exception& error) {
-    m_Document.reset();
-    Console::Warning(fmt::format("WebView: the page could not be laid out: {}", error.what()));
+void WebView::OnLaidOut(int serial, bool finishes, Outcome<LaidOutPage> outcome) {
+  if (serial != m_Serial) return Retire(std::move(outcome));
+  m_Client = nullptr;
+  if (!outcome.value) {
+    m_Busy = false;
+    Console::Warning(fmt::format("WebView: the page at '{}' could not be loaded: {}", m_Url, outcome.error));
+    return;
   }
+  LaidOutPage& laidOut = *outcome.value;
+  if (finishes) m_Cache[laidOut.page->url] = laidOut.page;
+  // The frame has changed size since the worker began: the page is laid out again before it shows.
+  if (laidOut.frame.width != m_Frame.width || laidOut.frame.height != m_Frame.height) {
+    LayOut(std::move(laidOut.page), finishes);
+    return Retire(std::move(outcome));
+  }
+  if (!laidOut.error.empty()) {
+    Console::Warning(fmt::format("WebView: the page could not be laid out: {}", laidOut.error));
+  }
+  MakeOverlay();
+  m_IncomingTexture = Create<ImageTexture>(std::move(laidOut.picture));
+  m_IncomingTexture->SetFilter(TextureFilter::Point);
+  m_IncomingTexture->SetSurvivesSceneLoad(m_Overlay->SurvivesSceneLoad());
+  m_Incoming = std::make_unique<LaidOutPage>(std::move(laidOut));
+  m_IncomingFinishes = finishes;
+}
+
+void WebView::UploadIncoming() {
+  const size_t rowBytes = m_IncomingTexture->Pixels().Row(0).size();
+  if (m_IncomingTexture->UploadPart(static_cast<int>(std::max<size_t>(kUploadBytesPerFrame / rowBytes, 1)))) return;
+  const auto incoming = std::exchange(m_Incoming, nullptr);
+  m_Busy = false;
+  Retire(std::exchange(m_Document, std::move(incoming->document)));
+  Destroy(m_Texture);
+  m_Texture = std::exchange(m_IncomingTexture, {});
+  if (m_Surface) m_Surface->SetTexture(m_Texture);
   m_Scroll = 0;
-  Redraw();
+  m_NeedsDrawing = false;
+  if (m_IncomingFinishes) PageFinished.RaiseGuarded(incoming->page->status, incoming->page->url);
+}
+
+// Pictures go up whether or not their views are active, as a page finishes loading in any case.
+struct WebViewHooks {
+  static void SendPictures() {
+    std::vector<Handle<WebView>> sending;
+    for (const auto& [name, view] : WebView::Registry()) {
+      if (view && view->m_Incoming) sending.push_back(view);
+    }
+    // Each may raise PageFinished, whose handlers may load, make or destroy views.
+    for (const Handle<WebView>& view : sending) {
+      if (view && view->m_Incoming) view->UploadIncoming();
+    }
+  }
+};
+
+const LoopHook kSendPictures(Phase::Layout, &WebViewHooks::SendPictures);
+
+void WebView::DropIncoming() {
+  if (!m_Incoming) return;
+  Retire(std::move(std::exchange(m_Incoming, nullptr)->document));
+  Destroy(std::exchange(m_IncomingTexture, {}));
 }
 
 void WebView::Redraw() {
   m_NeedsDrawing = false;
-  if (!m_Texture) return;
-  const int width = std::clamp(m_Frame.width, 1, Bitmap::kMaxSide);
-  const int height = std::clamp(m_Frame.height, 1, Bitmap::kMaxSide);
-  Bitmap pixels(width, height);
-  if (m_Document) m_Document->Draw(pixels, RoundToInt(m_Scroll));
-  m_Texture->SetPixels(std::move(pixels));
+  if (m_Texture) m_Texture->SetPixels(Picture(m_Document.get(), m_Frame, RoundToInt(m_Scroll)));
 }
 
 void WebView::ScrollBy(float pixels) {

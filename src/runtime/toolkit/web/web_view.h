@@ -8,6 +8,7 @@
 #include "runtime/core/event.h"
 #include "runtime/core/maths/color.h"
 #include "runtime/core/maths/vector.h"
+#include "runtime/core/threads.h"
 #include "runtime/render/bitmap.h"
 #include "runtime/scene/behaviour.h"
 #include "runtime/toolkit/events/handlers.h"
@@ -19,10 +20,12 @@ class Image;
 namespace Http {
 class BlockingClient;
 }
+class FontCopy;
 class ImageTexture;
 class RawImage;
 class WebDocument;
 class WebViewSurface;
+struct LaidOutPage;
 struct WebPage;
 
 // The side that a view slides in from, or out to.
@@ -42,7 +45,8 @@ class WebViewListener final : public Behaviour {
 
 // A web page shown over the whole game, in a frame of the screen's pixels. It fetches pages over http and https (with
 // the certificate and host checks of every request), lays them out and draws them on an overlay canvas of its own:
-// nothing of a page runs. Its object owns it; the overlay goes with it.
+// nothing of a page runs. Fetching, layout and the first picture of a page are a worker's, so that no frame waits for
+// them. Its object owns it; the overlay goes with it.
 //
 // It is hidden until shown. Hidden, it draws nothing and takes no input; shown, it scrolls by drag and wheel, loads a
 // tapped link in place, and asks whether it may close on the back key.
@@ -71,8 +75,8 @@ class WebView final : public Behaviour {
 
   // Forgets the pages that have been fetched, so that the next load asks the server again.
   void CleanCache();
-  // Fetches and shows an http or https page in a later frame, and then raises PageFinished. An empty URL, another
-  // scheme and a failed fetch are written to the console as warnings, and raise nothing.
+  // Fetches, lays out and shows an http or https page in a later frame, and then raises PageFinished. An empty URL,
+  // another scheme and a failed fetch are written to the console as warnings, and raise nothing.
   void Load(const std::string& url);
   const std::string& Url() const { return m_Url; }
 
@@ -95,6 +99,7 @@ class WebView final : public Behaviour {
  private:
   REFLECTED(WebView);
   friend class WebViewSurface;
+  friend struct WebViewHooks;
 
   struct Transition {
     bool showing = false;
@@ -112,8 +117,10 @@ class WebView final : public Behaviour {
   void FinishTransition();
   void Fetch(std::string url);
   void AbortFetch();
-  void OnFetched(int serial, std::shared_ptr<const WebPage> page);
-  void ShowPage(std::shared_ptr<const WebPage> page);
+  void LayOut(std::shared_ptr<const WebPage> page, bool finishes);
+  void OnLaidOut(int serial, bool finishes, Outcome<LaidOutPage> outcome);
+  void UploadIncoming();
+  void DropIncoming();
   void Redraw();
   void ScrollBy(float pixels);
   void TapAt(Vector2 screenPoint);
@@ -133,10 +140,16 @@ class WebView final : public Behaviour {
 
   std::string m_Url;
   int m_Serial = 0;
+  // Whether a worker is fetching or laying out a page for the view.
+  bool m_Busy = false;
   // That of the load in flight, which is aborted when another takes its place or the view goes.
   std::shared_ptr<Http::BlockingClient> m_Client;
   std::map<std::string, std::shared_ptr<const WebPage>> m_Cache;
   std::unique_ptr<WebDocument> m_Document;
+  // A page whose picture goes up to the GPU a slice a frame, while the one before stays on show.
+  std::unique_ptr<LaidOutPage> m_Incoming;
+  Handle<ImageTexture> m_IncomingTexture;
+  bool m_IncomingFinishes = false;
   float m_Scroll = 0;
   bool m_NeedsDrawing = false;
 };
