@@ -312,6 +312,47 @@ TEST_F(CanvasTest, AMeshIsBuiltOnceForItsChangesAndPassesThroughEffects) {
   EXPECT_EQ(Look({{9, 9}, {150, 9}}), "RB");
 }
 
+TEST_F(CanvasTest, AGraphicShownAgainBuildsItsMeshOnlyIfItChangedMeanwhile) {
+  const auto graphic = Add<Scripted>({0, 0, 50, 50});
+  const auto effect = With<Greening>(graphic);
+  graphic->SetColor(kRed);
+  app.Step();
+  const auto object = graphic->GetGameObject();
+  const auto hideAndShow = [&](const std::function<void()>& meanwhile) {
+    const int before = graphic->builds;
+    object->SetActive(false);
+    app.Step();
+    meanwhile();
+    object->SetActive(true);
+    app.Step();
+    return graphic->builds - before;
+  };
+
+  // Shown again as it was, it is drawn from the mesh it kept, effects and all.
+  EXPECT_EQ(hideAndShow([] {}), 0);
+  EXPECT_EQ(Look({{9, 9}}), "G");
+  graphic->SetEnabled(false);
+  graphic->SetEnabled(true);
+  app.Step();
+  EXPECT_EQ(graphic->builds, 1);
+
+  // What the mesh is made from, changed while it was hidden, where its own hooks do not hear of it.
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"colour", [&] { graphic->SetColor(kBlue); }},
+      {"size", [&] { graphic->GetRectTransform()->SetSizeDelta({60, 50}); }},
+      {"canvas scale", [&] { canvas->SetScaleFactor(2); }},
+      {"effect disabled", [&] { effect->SetEnabled(false); }},
+      {"effect enabled", [&] { effect->SetEnabled(true); }},
+      {"effect added", [&] { With<Greening>(graphic); }},
+  };
+  for (const auto& [change, make] : changes) EXPECT_EQ(hideAndShow(make), 1) << change;
+  EXPECT_EQ(Look({{9, 9}}), "G");
+  EXPECT_EQ(hideAndShow([] {}), 0);
+}
+
 TEST_F(CanvasTest, ABrokenMeshIsReportedAndTheOthersAreDrawn) {
   Add<Scripted>({0, 0, 50, 50})->then = [](Geometry& mesh) { mesh.AddTriangle(0, 1, 4); };
   Add<Scripted>({0, 0, 50, 50})->then = [](Geometry&) { throw Error("no mesh"); };

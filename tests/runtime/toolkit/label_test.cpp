@@ -55,6 +55,12 @@ TEST_F(LabelTest, BasicTextHasAQuadForEachVisibleGlyphAndSurvivesAClearedAtlas) 
   GlyphAtlas::Shared().MakeRoom();
   app.Step();
   EXPECT_NEAR(Count(Color::Red()), red, 2);
+  // Hidden while the atlas is cleared, it draws its glyphs again once it shows.
+  text->GetGameObject()->SetActive(false);
+  GlyphAtlas::Shared().MakeRoom();
+  text->GetGameObject()->SetActive(true);
+  app.Step();
+  EXPECT_NEAR(Count(Color::Red()), red, 2);
 
   canvas->SetScaleFactor(2);
   text->SetAlignment(TextAnchor::MiddleCenter);

@@ -7,6 +7,7 @@
 #include "runtime/render/material.h"
 #include "runtime/render/texture.h"
 #include "runtime/scene/time.h"
+#include "runtime/toolkit/canvas/canvas.h"
 #include "runtime/toolkit/graphics/mesh_effect.h"
 #include "runtime/toolkit/layout/layout.h"
 
@@ -66,14 +67,38 @@ Routine Graphic::Fade(float seconds, bool ignoreTimeScale) {
   ShowTint(m_FinalTint);
 }
 
+// Not shown, it remembers only that its mesh is out of date, and is built once it shows.
 void Graphic::SetVerticesDirty() {
-  if (IsActiveAndEnabled() && std::exchange(m_Dirt, Dirt::Vertices) == Dirt::None) DirtyGraphics().emplace_back(this);
+  if (!IsActiveAndEnabled()) return m_Built.reset();
+  if (std::exchange(m_Dirt, Dirt::Vertices) == Dirt::None) DirtyGraphics().emplace_back(this);
 }
 
 void Graphic::SetColorsDirty() {
-  if (!IsActiveAndEnabled() || m_Dirt != Dirt::None) return;
+  if (!IsActiveAndEnabled()) return m_Built.reset();
+  if (m_Dirt != Dirt::None) return;
   m_Dirt = Dirt::Colors;
   DirtyGraphics().emplace_back(this);
+}
+
+void Graphic::OnEffectsChanged() {
+  if (!m_Built || m_Built->effects != EffectsOf(*GetGameObject())) SetVerticesDirty();
+}
+
+// The effects' identities folded in their order: another set, or the same in another order, gives another value.
+uint64_t Graphic::WithEffect(uint64_t effects, const MeshEffect& effect) {
+  constexpr uint64_t kPrime = 0x100000001B3ULL;
+  return (effects ^ effect.Id().Bits()) * kPrime;
+}
+
+uint64_t Graphic::EffectsOf(const GameObject& object) {
+  uint64_t effects = 0;
+  ForEachEnabled<MeshEffect>(object, [&](MeshEffect& effect) { effects = WithEffect(effects, effect); });
+  return effects;
+}
+
+Graphic::Sources Graphic::SourcesBesideEffects() const {
+  const Handle<Canvas> canvas = GetCanvas();
+  return {.rect = GetRect(), .canvasScale = canvas ? canvas->ScaleFactor() : 0, .version = SourceVersion()};
 }
 
 void Graphic::SetMaterialDirty() { Redraw(); }
@@ -113,17 +138,22 @@ void Graphic::RefreshMesh() {
   const size_t vertices = m_Mesh.vertices.size();
   const size_t indices = m_Mesh.indices.size();
   m_Mesh.Clear();
+  m_Built.reset();
   const bool built = Guarded([this] {
     m_Reshaped = false;
+    // Taken first: the building may change what it is made from, and is then marked dirty again.
+    Sources sources = SourcesBesideEffects();
     OnPopulateMesh(m_Mesh);
-    ForEachEnabled<MeshEffect>(*GetGameObject(), [this](MeshEffect& effect) {
+    ForEachEnabled<MeshEffect>(*GetGameObject(), [&](MeshEffect& effect) {
       effect.ModifyMesh(m_Mesh);
       m_Reshaped = true;
+      sources.effects = WithEffect(sources.effects, effect);
     });
     // Batched with others, such a mesh would draw their vertices.
     if (m_Mesh.indices.size() % 3 != 0 || !AreIndicesSound(m_Mesh.indices, m_Mesh.vertices.size())) {
       throw Error("The mesh of '{}' has a triangle without three vertices.", Name());
     }
+    m_Built = sources;
   });
   if (!built) m_Mesh.Clear();
   // The canvas can recolour in place only what has kept its shape.
@@ -162,7 +192,14 @@ void Graphic::ResizeTo(Vector2 size) {
   rect.SetSizeDelta(size);
 }
 
-void Graphic::OnEnable() { SetAllDirty(); }
+// Its canvas takes it back and lays it out again; the mesh it kept serves, unless it was changed meanwhile.
+void Graphic::OnEnable() {
+  Sources now = SourcesBesideEffects();
+  now.effects = EffectsOf(*GetGameObject());
+  if (m_Built != now) SetVerticesDirty();
+  SetMaterialDirty();
+  SetLayoutDirty();
+}
 
 void Graphic::OnDisable() {
   SetTint(m_FinalTint);

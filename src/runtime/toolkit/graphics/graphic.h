@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "runtime/render/geometry.h"
 #include "runtime/scene/routine.h"
 #include "runtime/toolkit/canvas/widget.h"
@@ -7,6 +9,7 @@
 namespace Runtime {
 
 class Material;
+class MeshEffect;
 class Texture;
 
 // For a component that lets pointers through parts of its object's graphic.
@@ -20,7 +23,8 @@ class IRaycastFilter {
 
 // A mesh in the space of its object's rectangle, drawn by the canvas above it. A subclass fills the mesh in
 // OnPopulateMesh, which is called before the next drawing once the vertices have been marked dirty. A change of size,
-// colour or canvas scale marks them; moving, fading and masking do not. An object has at most one graphic.
+// colour or canvas scale marks them; moving, fading and masking do not. A graphic that is shown again keeps the mesh
+// that it had, unless something that it is made from changed meanwhile. An object has at most one graphic.
 class Graphic : public Widget {
  public:
   Color GetColor() const { return m_Color; }
@@ -71,11 +75,17 @@ class Graphic : public Widget {
   static std::span<const Recoloring> Recolored();
   static void ForgetRecolored();
 
+  // For the mesh effects beside it: one of them has been enabled or disabled.
+  void OnEffectsChanged();
+
  protected:
   Graphic() = default;
 
   // `mesh` is empty. By default the rectangle is filled with the colour.
   virtual void OnPopulateMesh(Geometry& mesh);
+  // A count that moves when something outside the graphic that its mesh points into changes, such as the glyph atlas
+  // of labels; a graphic that is shown again after it moved is built anew.
+  virtual uint64_t SourceVersion() const { return 0; }
 
   template <class T>
   void ChangeMesh(T& setting, std::type_identity_t<T> value) {
@@ -109,6 +119,17 @@ class Graphic : public Widget {
   void ShowTint(Color tint);
   bool CanRecolorInPlace(size_t first, size_t end) const;
   void NoteRecolored(size_t first, size_t end);
+  // What the mesh is made from besides the settings, whose changes mark it dirty only while it is shown.
+  struct Sources {
+    Rect rect;
+    float canvasScale = 0;
+    uint64_t effects = 0;  // which effects, in their order
+    uint64_t version = 0;
+    bool operator==(const Sources&) const = default;
+  };
+  Sources SourcesBesideEffects() const;
+  static uint64_t WithEffect(uint64_t effects, const MeshEffect& effect);
+  static uint64_t EffectsOf(const GameObject& object);
 
   Color m_Color = Color::White();
   Handle<Material> m_Material;
@@ -123,6 +144,8 @@ class Graphic : public Widget {
   Geometry m_Mesh;
   Dirt m_Dirt = Dirt::None;
   bool m_Reshaped = false;  // by mesh effects, at the last build
+  // Those of the mesh as built; none before the first build, after a failed one, and after a change while not shown.
+  std::optional<Sources> m_Built;
 };
 
 }  // namespace Runtime

@@ -40,6 +40,10 @@ void MeshEffect::SetVerticesDirty() {
   if (const auto graphic = GetGraphic()) graphic->SetVerticesDirty();
 }
 
+void MeshEffect::EffectsChanged() {
+  if (const auto graphic = GetGraphic()) graphic->OnEffectsChanged();
+}
+
 REFLECT(MeshEffect, type) { type.Property("Graphic", &MeshEffect::GetGraphic); }
 
 }  // namespace Runtime

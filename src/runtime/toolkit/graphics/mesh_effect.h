@@ -28,9 +28,12 @@ class MeshEffect : public Widget {
   static std::vector<Vertex>& AsTriangles(Geometry& mesh, std::vector<Vertex>& spare);
 
   void SetVerticesDirty();
+  // The graphic's mesh is built again only if the effects it was built with are not those enabled now: an object
+  // that is deactivated and activated again keeps it.
+  void EffectsChanged();
 
-  void OnEnable() override { SetVerticesDirty(); }
-  void OnDisable() override { SetVerticesDirty(); }
+  void OnEnable() override { EffectsChanged(); }
+  void OnDisable() override { EffectsChanged(); }
   void OnAnimated() override { SetVerticesDirty(); }
 };
 

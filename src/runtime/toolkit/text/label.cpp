@@ -44,6 +44,8 @@ TextSettings Label::GenerationSettings() const {
   return settings;
 }
 
+uint64_t Label::SourceVersion() const { return GlyphAtlas::Shared().Clearings(); }
+
 Handle<Texture> Label::MainTexture() const { return GlyphAtlas::Shared().GetTexture(); }
 
 LayoutSize Label::SizeAlong(int axis) {

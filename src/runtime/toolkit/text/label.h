@@ -47,6 +47,9 @@ class Label : public Graphic, public ILayoutElement {
     SetLayoutDirty();
   }
 
+  // The glyph atlas's clearings, each of which leaves the quads made before it pointing at other glyphs.
+  uint64_t SourceVersion() const override;
+
   // A subclass that overrides one of these calls it.
   void OnEnable() override;
   void OnDisable() override;
