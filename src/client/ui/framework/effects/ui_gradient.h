@@ -33,11 +33,6 @@ class UIGradient final : public Runtime::MeshEffect {
  private:
   REFLECTED(UIGradient);
 
-  static void Include(Vector4& box, Runtime::Vector3 position);
-  // From 0 at the gradient's start to 1 at its end; 0 across a box without height or width.
-  float Fraction(const Vector4& box, Runtime::Vector3 position) const;
-  void Paint(std::vector<Runtime::Vertex>& vertices, const Vector4& box, size_t first, size_t end) const;
-
   std::vector<Runtime::Vertex> m_VertexList;
 };
 

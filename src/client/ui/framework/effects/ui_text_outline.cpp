@@ -21,16 +21,23 @@ namespace {
 // Edges this short have no direction.
 constexpr float kShortestEdge = 1e-5f;
 
-Vector2 UnitOf(Vector2 edge) {
-  const float length = edge.Magnitude();
-  return length > kShortestEdge ? edge / length : Vector2{};
-}
+// What the growing takes from one edge of a triangle: the x of its unit vector, and how far the texture moves for each
+// unit that the quad grows along it. Both come from the one length, and neither waits for the other edge.
+struct Edge {
+  Edge(Vector2 edge, Vector2 uvEdge) : vector(edge) {
+    // Divided by 1 in place of 0, so that the choice waits for nothing.
+    const float length = edge.Magnitude();
+    const float divisor = length == 0 ? 1 : length;
+    const float unitX = edge.x / divisor;
+    const Vector2 perUnit = uvEdge / divisor;
+    across = length > kShortestEdge ? unitX : 0;
+    uvPerUnit = length == 0 ? Vector2{} : perUnit;
+  }
 
-// How far the texture moves for each unit that the quad grows along an edge; nothing along an edge of no length.
-Vector2 TexturePerUnit(Vector2 uvEdge, Vector2 edge) {
-  const float length = edge.Magnitude();
-  return length == 0 ? Vector2{} : uvEdge / length;
-}
+  Vector2 vector;
+  float across;
+  Vector2 uvPerUnit;
+};
 
 Vector2 Flat(Vector3 position) { return {position.x, position.y}; }
 
@@ -73,34 +80,41 @@ void UITextOutline::UpdateColor() {
   material->SetFloat("_OutlineWidth", static_cast<float>(m_OutlineWidth));
 }
 
-void UITextOutline::GrowTriangle(Vertex* corners) const {
-  const Vector2 p1 = Flat(corners[0].position), p2 = Flat(corners[1].position), p3 = Flat(corners[2].position);
+// The edges' lengths are taken once: both the choice of the more horizontal edge and the texture's steps use them.
+void UITextOutline::GrowTriangle(const Vertex& a, const Vertex& b, const Vertex& c, Vertex* grown) const {
+  const Vector2 p1 = Flat(a.position), p2 = Flat(b.position), p3 = Flat(c.position);
   const Vector2 low = Vector2::Min(Vector2::Min(p1, p2), p3), high = Vector2::Max(Vector2::Max(p1, p2), p3);
   const Vector2 centre = (low + high) / 2;
-  const Vector2 e1 = p2 - p1, e2 = p3 - p2;
-  const Vector2 uv1 = corners[0].uv0, uv2 = corners[1].uv0, uv3 = corners[2].uv0;
-  const bool firstAcross = std::abs(UnitOf(e1).x) > std::abs(UnitOf(e2).x);
-  const Vector2 triX = firstAcross ? e1 : e2, triY = firstAcross ? e2 : e1;
-  const Vector2 uvX = firstAcross ? uv2 - uv1 : uv3 - uv2, uvY = firstAcross ? uv3 - uv2 : uv2 - uv1;
+  const Vector2 uv1 = a.uv0, uv2 = b.uv0, uv3 = c.uv0;
+  const Edge e1(p2 - p1, uv2 - uv1), e2(p3 - p2, uv3 - uv2);
+  // The more horizontal edge is the triangle's x.
+  const bool firstAcross = std::abs(e1.across) > std::abs(e2.across);
+  const Edge& triX = firstAcross ? e1 : e2;
+  const Edge& triY = firstAcross ? e2 : e1;
   const Vector2 uvMin = Vector2::Min(Vector2::Min(uv1, uv2), uv3), uvMax = Vector2::Max(Vector2::Max(uv1, uv2), uv3);
-  const float sx = triX.x > 0 ? 1.0f : -1.0f, sy = triY.y > 0 ? 1.0f : -1.0f;
-  const Vector2 alongX = TexturePerUnit(uvX, triX), alongY = TexturePerUnit(uvY, triY);
+  const float sx = triX.vector.x > 0 ? 1.0f : -1.0f, sy = triY.vector.y > 0 ? 1.0f : -1.0f;
   const auto width = static_cast<float>(m_OutlineWidth);
+  // The texture's move for a corner that grows by +width along each axis; the others take it negated.
+  const Vector2 uvAlongX = triX.uvPerUnit * (width * sx);
+  const Vector2 uvAlongY = triY.uvPerUnit * (width * sy);
+  const Vector4 boxLow{uvMin.x, uvMin.y, 0, 0}, boxHigh{uvMax.x, uvMax.y, 0, 0};
+  const Vertex* corners[] = {&a, &b, &c};
   for (int i = 0; i < 3; ++i) {
-    auto& vertex = corners[i];
-    const float dx = vertex.position.x > centre.x ? width : -width;
-    const float dy = vertex.position.y > centre.y ? width : -width;
-    vertex.position.x += dx;
-    vertex.position.y += dy;
-    vertex.uv0 += alongX * (dx * sx) + alongY * (dy * sy);
-    vertex.uv1 = {uvMin.x, uvMin.y, 0, 0};
-    vertex.uv2 = {uvMax.x, uvMax.y, 0, 0};
+    const Vertex& corner = *corners[i];
+    const bool right = corner.position.x > centre.x, up = corner.position.y > centre.y;
+    grown[i] = {.position = {corner.position.x + (right ? width : -width), corner.position.y + (up ? width : -width),
+                             corner.position.z},
+                .color = corner.color,
+                .uv0 = corner.uv0 + ((right ? uvAlongX : -uvAlongX) + (up ? uvAlongY : -uvAlongY)),
+                .uv1 = boxLow,
+                .uv2 = boxHigh};
   }
 }
 
 void UITextOutline::ModifyMesh(Geometry& mesh) {
-  std::vector<Vertex>& stream = AsTriangles(mesh, m_VetexList);
-  for (size_t i = 0; i + 3 <= stream.size(); i += 3) GrowTriangle(&stream[i]);
+  RewriteTriangles(mesh, m_VetexList, [this](const Vertex& a, const Vertex& b, const Vertex& c, Vertex* grown) {
+    GrowTriangle(a, b, c, grown);
+  });
 }
 
 void UITextOutline::OnDestroy() {

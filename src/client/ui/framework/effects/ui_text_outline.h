@@ -34,7 +34,8 @@ class UITextOutline final : public Runtime::MeshEffect {
   void OnDestroy() override;
 
   void PrepareMaterial();
-  void GrowTriangle(Runtime::Vertex* corners) const;
+  void GrowTriangle(const Runtime::Vertex& a, const Runtime::Vertex& b, const Runtime::Vertex& c,
+                    Runtime::Vertex* grown) const;
 
   // Shared by all: rebuilds run one at a time on the main thread.
   static inline std::vector<Runtime::Vertex> m_VetexList;
