@@ -3,6 +3,7 @@
 #include "runtime/scene/game_object.h"
 #include "runtime/scene/rect_transform.h"
 #include "runtime/toolkit/canvas/canvas_group.h"
+#include "runtime/toolkit/controls/scroll_rect.h"
 #include "tests/client/ui/widgets/widget_test.h"
 
 namespace Engine {
@@ -132,6 +133,51 @@ TEST_F(ChapterListTest, IncompleteSetupsSaySoAndDoNothing) {
   list->ReLoad(3, 1);
   EXPECT_EQ(Shown(*list), "A");
   EXPECT_THAT(app.TakeErrors(), testing::ElementsAre(testing::HasSubstr("m_ItemPrefabs is empty")));
+
+  // A closed item that can no longer be made ends the pass, and the items after it stay the list's own.
+  app.Lua().DoString("list.m_ItemPrefabs = {list.m_ItemPrefab} list:ReLoad(3, 1)");
+  const auto last = list->Items()[2];
+  DestroyImmediate(list->Items()[1]->GetGameObject());
+  app.Lua().DoString("list.m_ItemPrefabs = {} list:ReLoad(3, 1)");
+  EXPECT_THAT(app.TakeErrors(), testing::ElementsAre(testing::HasSubstr("m_ItemPrefabs is empty")));
+  ASSERT_EQ(list->Items().size(), 3u);
+  EXPECT_EQ(list->Items()[2], last);
+  list->ClearItems();
+  app.Step();
+  EXPECT_FALSE(last);
+}
+
+TEST_F(ChapterListTest, AnItemIsFilledAgainByItsIndex) {
+  const auto list = Make<UIChapterCtl>("UIChapterCtl", R"(, "m_ItemPrefab": {"ref": "A"})");
+  list->ReLoad(3, 3);
+  Filled();
+  app.Lua().DoString("for _, index in ipairs{1, -1, 3} do list:ReLoadIndex(index) end");
+  EXPECT_EQ(Filled(), "1");
+}
+
+TEST_F(ChapterListTest, AHorizontalScrollMovesOnlyTowardsItsEnd) {
+  const auto list = Make<UIChapterMainType>("UIChapterMainType",
+                                            R"(, "m_ItemPrefab": {"ref": "A"}, "m_ItemPrefabs": [{"ref": "B"}])");
+  const auto scroll = list->ScrollRectOf();
+  scroll->SetHorizontal(true);
+  scroll->SetVertical(false);
+  // Where the list puts it, and nowhere else.
+  scroll->SetMovementType(ScrollMovement::Unrestricted);
+  Content(*list)->SetSizeDelta({80, 0});
+  Content(*list)->SetAnchoredPosition({-5, 0});
+  list->ReLoad(3, 2);
+  // The content moves left by as much as the item lies right of the list, to at most the room that it has.
+  const float item = list->Items()[1]->AnchoredPosition().x;
+  struct Case {
+    float list, content;
+  } cases[] = {{item + 10, -5}, {item - 30, -30}, {item - 200, -80}};
+  for (const auto& c : cases) {
+    list->GetTransform().As<RectTransform>()->SetAnchoredPosition({c.list, 0});
+    list->JumpToIndex(2);
+    app.Step();
+    EXPECT_FLOAT_EQ(Content(*list)->AnchoredPosition().x, c.content) << c.list;
+    EXPECT_EQ(Content(*list)->AnchoredPosition().y, 0);
+  }
 }
 
 TEST_F(ChapterListTest, TheFitterSizesItsTargetsWithinBounds) {

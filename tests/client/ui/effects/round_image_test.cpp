@@ -41,9 +41,12 @@ class RoundImageTest : public testing::Test {
   static Vector4 Get(const UIRoundImage& round, std::string_view name) { return MaterialOf(round)->GetVector(name); }
 
   Testing::TestApp app{
-      {.files = {{"Builtin/Shaders/UI/RoundedCorners.shader", ContentFile("Builtin/Shaders/UI/RoundedCorners.shader")},
-                 {"Assets/Main/Materials/misc/UIRoundedCorners.mat",
-                  ContentFile("Assets/Main/Materials/misc/UIRoundedCorners.mat")}},
+      {.files =
+           {{"Builtin/Shaders/UI/RoundedCorners.shader", ContentFile("Builtin/Shaders/UI/RoundedCorners.shader")},
+            {"Assets/Main/Materials/misc/UIRoundedCorners.mat",
+             ContentFile("Assets/Main/Materials/misc/UIRoundedCorners.mat")},
+            {"Assets/shrink.clip",
+             R"({"tracks": [{"type": "UIRoundImage", "field": "m_Radius", "keys": [[0, 40, -30, -30], [1, 10, -30, -30]]}]})"}},
        .settings = {{"mode", "editor"}}}};
   Handle<Canvas> canvas;
 };
@@ -71,6 +74,19 @@ TEST_F(RoundImageTest, OneRadiusRoundsEveryCornerOfItsOwnMaterial) {
   round->GetTransform().As<RectTransform>()->SetSizeDelta({300, 120});
   app.Step();
   EXPECT_EQ(Get(*round, "_WidthHeightRadius"), (Vector4{300, 120, 80, 0}));
+}
+
+TEST_F(RoundImageTest, AClipThatMovesTheRadiusReshapesTheCorners) {
+  const auto round = app.Spawn(R"({"rect": {"m_SizeDelta": [200, 100]}, "components": [{"type": "Image"},
+      {"type": "UIRoundImage", "m_BaseMaterial": {"asset": "Assets/Main/Materials/misc/UIRoundedCorners.mat"}},
+      {"type": "ClipPlayer", "m_Clip": {"asset": "Assets/shrink.clip"}, "m_PlayAutomatically": true}]})",
+                               canvas->GetTransform())
+                         ->GetComponent<UIRoundImage>();
+  app.Step(2, 0.25f);
+  EXPECT_NEAR(Get(*round, "_WidthHeightRadius").z, 2 * 25.0f, 1e-3);
+  app.Step(4, 0.25f);
+  EXPECT_EQ(Get(*round, "_WidthHeightRadius"), (Vector4{200, 100, 20, 0}));
+  EXPECT_EQ(round->Radius(), 10);
 }
 
 TEST_F(RoundImageTest, NearlyEqualValuesChangeNothing) {

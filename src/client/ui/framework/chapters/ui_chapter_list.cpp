@@ -104,8 +104,9 @@ void UIChapterList::CreateItem() {
     auto& item = m_Items[i];
     if (!item) {
       item = MakeItem(i);
+      // The pass ends there. A slot that it had just opened goes; the items after a closed one stay in the list.
       if (!item) {
-        m_Items.resize(i);
+        if (i + 1 == static_cast<int>(m_Items.size())) m_Items.pop_back();
         break;
       }
     }

@@ -59,6 +59,13 @@ void UIRoundImage::OnEnable() {
   Refresh();
 }
 
+// A clip has written its settings where they are kept: it is prepared and refreshed, as an edit of the settings is.
+void UIRoundImage::OnSavedFieldsChanged() {
+  Behaviour::OnSavedFieldsChanged();
+  Validate();
+  Refresh();
+}
+
 void UIRoundImage::OnRectSizeChanged() {
   if (IsActiveAndEnabled() && m_Material) Refresh();
 }

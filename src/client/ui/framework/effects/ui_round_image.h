@@ -36,6 +36,7 @@ class UIRoundImage final : public Runtime::Behaviour {
 
   void OnEnable() override;
   void OnRectSizeChanged() override;
+  void OnSavedFieldsChanged() override;
   void OnDestroy() override;
 
   void TakeOuterUv();
