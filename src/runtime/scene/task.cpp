@@ -10,7 +10,9 @@ namespace {
 
 using Unfinished = std::set<std::coroutine_handle<>>;
 
-bool s_Destroyed = false;
+// Counts the shutdowns. A continuation runs only in the life it was added in, since one from before a shutdown may
+// resume a coroutine that the shutdown destroyed.
+uint64_t s_Life = 0;
 
 }  // namespace
 
@@ -21,14 +23,14 @@ TaskState::~TaskState() {
 void TaskState::Finish(std::exception_ptr error) {
   m_Done = true;
   m_Error = std::move(error);
-  for (const Action& continuation : std::exchange(m_Continuations, {})) {
-    if (!s_Destroyed) Guarded(continuation);
+  for (const auto& [continuation, life] : std::exchange(m_Continuations, {})) {
+    if (life == s_Life) Guarded(continuation);
   }
 }
 
 void TaskState::Then(Action continuation) {
   if (m_Done) return continuation();
-  m_Continuations.push_back(std::move(continuation));
+  m_Continuations.emplace_back(std::move(continuation), s_Life);
 }
 
 void TaskState::ThrowIfFailed() {
@@ -41,7 +43,7 @@ void TaskState::Remember(std::coroutine_handle<> coroutine) { Immortal<Unfinishe
 void TaskState::Forget(std::coroutine_handle<> coroutine) { Immortal<Unfinished>().erase(coroutine); }
 
 void TaskState::DestroyUnfinished() {
-  s_Destroyed = true;
+  ++s_Life;
   while (!Immortal<Unfinished>().empty()) Immortal<Unfinished>().begin()->destroy();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,7 +29,7 @@ class TaskState {
   bool m_Done = false;
   bool m_ErrorSeen = false;
   std::exception_ptr m_Error;
-  std::vector<Action> m_Continuations;
+  std::vector<std::pair<Action, uint64_t>> m_Continuations;  // with the life they were added in
 };
 
 // Work without an owner that ends in a result or an error, or never. As the result type of a coroutine it starts at

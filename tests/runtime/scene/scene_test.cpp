@@ -429,6 +429,21 @@ TEST_F(SceneTest, TasksCarryResultsAndErrorsToEveryWaiter) {
   EXPECT_THAT(app.TakeErrors(), ElementsAre("nobody asked"));
 }
 
+TEST_F(SceneTest, AShutdownEndsTheTasksUnderWayAndTheNextApplicationsTasksRunOn) {
+  const Task<int>::Source before, after;
+  const Task<int> cut = Doubled(before.GetTask());
+  app.Quit();
+  // Its waiter was destroyed with the application.
+  before.Complete(1);
+  EXPECT_FALSE(cut.IsDone());
+
+  TestApp next;
+  const Task<int> doubled = Doubled(after.GetTask());
+  after.Complete(4);
+  next.StepUntil([&] { return doubled.IsDone(); });
+  EXPECT_EQ(doubled.Result(), 8);
+}
+
 TEST_F(SceneTest, WorkersReportOnTheMainThreadAndLogUnheard) {
   Workers::Compute([] { return Console::Error("from a worker"), 7; },
                    [](Outcome<int> done) { Note(std::to_string(*done.value)); });
