@@ -61,21 +61,6 @@ const BuiltinShader kSkeletonShader{SkeletonFigure::kShader, R"(
   }
 )"};
 
-// The same without its effects, which the shared material draws with while they are off: a software rasteriser pays
-// for their code in every pixel even when it is skipped.
-const BuiltinShader kPlainSkeletonShader{"Skeleton/Plain", R"(
-  #property _MainTex texture
-  #property _Color 1 1 1 1
-  #pass
-  #vertex
-  vec3 Place(vec3 position) {
-    v_Color *= _Color;
-    return position;
-  }
-  #fragment
-  vec4 Shade() { return MainColor(v_Uv0) * v_Color; }
-)"};
-
 const PropertyId kEnableDissolve("_EnableDissolve");
 const PropertyId kOutlineFactor("_OutlineFactor");
 
@@ -83,9 +68,11 @@ bool ShowsEffects(const PropertyBlock* properties) {
   return properties && (properties->GetFloat(kEnableDissolve) > 0.5f || properties->GetFloat(kOutlineFactor) > 0);
 }
 
+// What the shared material draws with while the effects are off, since a software rasteriser pays for their code in
+// every pixel even when it is skipped: the sprites' shader, which is the figure's own without them.
 Handle<Material> PlainMaterial() {
   static Handle<Material> s_Material;
-  return SharedObject(s_Material, [] { return Create<Material>(*kPlainSkeletonShader.Get()); });
+  return SharedObject(s_Material, [] { return Create<Material>(*Shader::Find(Shader::kSprite)); });
 }
 
 }  // namespace

@@ -77,6 +77,17 @@ void ListTest::Fill(const Handle<Component>& list) const {
   Lua().DoString("list.OnUpdateContent = function(index, cell) cell:GetTable():Show(index) end");
 }
 
+void ListTest::ReloadWhileFilling(int index, std::string_view reload) const {
+  Lua().DoString(fmt::format(R"(
+    local fill = list.OnUpdateContent
+    reloaded = false
+    list.OnUpdateContent = function(index, cell)
+      fill(index, cell)
+      if index == {} and not reloaded then reloaded = true {} end
+    end)",
+                             index, reload));
+}
+
 std::string ListTest::Label(const Handle<Engine::UIScrollCell>& cell) {
   return cell->GetGameObject()
       ->GetTransform()

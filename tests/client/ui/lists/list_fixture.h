@@ -53,6 +53,8 @@ class ListTest : public testing::Test {
   Runtime::Lua::Environment& Lua() const { return *host.lua->GetLuaEnv(); }
   // Binds the table to the global `list` and fills its cells through the panels.
   void Fill(const Handle<Runtime::Component>& list) const;
+  // Has the fill of the cell of data index `index` run the chunk `reload` once, and then set the global `reloaded`.
+  void ReloadWhileFilling(int index, std::string_view reload) const;
 
   LuaHost host;
   Handle<Runtime::EventSystem> events;

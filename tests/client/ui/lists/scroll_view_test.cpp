@@ -177,14 +177,7 @@ TEST_F(ScrollViewTest, AScriptThatReloadsWhileItsCellsAreFilledLeavesTheViewWhol
     for (const bool scroll : {false, true}) {
       const auto view = View();
       view->Reload(12);
-      Lua().DoString(fmt::format(R"(
-        local fill = list.OnUpdateContent
-        reloaded = false
-        list.OnUpdateContent = function(index, cell)
-          fill(index, cell)
-          if index == {} and not reloaded then reloaded = true {} end
-        end)",
-                                 scroll ? 3 : 1, reload));
+      ReloadWhileFilling(scroll ? 3 : 1, reload);
       if (scroll) {
         view->GetGameObject()->GetComponent<ScrollRect>()->Content()->SetAnchoredPosition({0, 300});
       } else {

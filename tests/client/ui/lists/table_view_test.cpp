@@ -227,14 +227,7 @@ TEST_F(TableViewTest, AScriptThatReloadsWhileItsCellsAreFilledLeavesTheTableWhol
       const auto table = Table();
       table->Reload(100);
       host.app.Step();
-      Lua().DoString(fmt::format(R"(
-        local fill = list.OnUpdateContent
-        reloaded = false
-        list.OnUpdateContent = function(index, cell)
-          fill(index, cell)
-          if index == {} and not reloaded then reloaded = true {} end
-        end)",
-                                 c.index, reload));
+      ReloadWhileFilling(c.index, reload);
       c.scroll ? ScrollTo(table, {0, 250}) : table->Reload(100);
       host.app.Step();
       EXPECT_TRUE(Lua().Globals().Get<bool>("reloaded")) << reload << c.scroll;
