@@ -54,8 +54,6 @@ struct ScrollRectRelease {
   }
 };
 
-float SmoothStep(float t) { return t * t * (3 - 2 * t); }
-
 }  // namespace
 
 void UIBanner::Start() {
@@ -188,7 +186,7 @@ UIBanner::PageChange UIBanner::BeginPageChange(int target) {
 bool UIBanner::StepPageChange(PageChange& change) const {
   if (!m_Content || change.elapsed >= change.duration || currentState != BannerState::Aligning) return false;
   change.elapsed += Time::Delta();
-  const float s = std::clamp(SmoothStep(std::clamp(change.elapsed / change.duration, 0.f, 1.f)), 0.f, 1.f);
+  const float s = Maths::SmoothStep(0, 1, change.elapsed / change.duration);
   m_Content->SetAnchoredPosition(change.start + (change.goal - change.start) * s);
   return true;
 }

@@ -13,16 +13,6 @@ namespace Engine {
 
 using namespace Runtime;
 
-namespace {
-
-// Ties go to the later group: two distances count as equal within a relative millionth.
-bool NearlyEqual(float best, float distance) {
-  return std::abs(best - distance) <
-         std::max(0.000001f * std::max(distance, std::abs(best)), 8 * std::numeric_limits<float>::denorm_min());
-}
-
-}  // namespace
-
 UITableViewSnapSettings UITableViewScrollSnap::Snap() const { return m_TableView->SnapSettings(); }
 
 bool UITableViewScrollSnap::CanSnap() const {
@@ -79,7 +69,8 @@ int UITableViewScrollSnap::FindNearestGroupIndex(float currentOffset) const {
   for (int i = 0; i < count; ++i) {
     if (i > 0) offset += m_TableView->AxisSpacing() + m_TableView->AxisSize(i - 1);
     const float distance = std::abs(offset - currentOffset);
-    if (distance < best || (snapping && i > nearest && NearlyEqual(best, distance))) {
+    // Ties go to the later group.
+    if (distance < best || (snapping && i > nearest && Maths::Approximately(best, distance))) {
       best = distance;
       nearest = i;
     }

@@ -51,10 +51,6 @@ std::vector<Handle<UILive2D>>& ActiveInstances() {
   return s_ActiveInstances;
 }
 
-bool IsApproximatelyZero(float value) {
-  return std::abs(value) < std::max(1e-6f * std::abs(value), 8 * std::numeric_limits<float>::min());
-}
-
 }  // namespace
 
 UILive2DManager& UILive2DManager::Instance() {
@@ -363,13 +359,13 @@ void UILive2D::StopRendering() {
 void UILive2D::CancelWarmup() {
   if (m_FirstFrameRoutine) m_FirstFrameRoutine.Stop();
   m_FirstFrameRoutine = {};
-  if (m_RawImage && IsApproximatelyZero(m_RawImage->GetColor().a)) m_RawImage->SetColor(m_WarmupRestoreColor);
+  if (m_RawImage && Maths::Approximately(m_RawImage->GetColor().a, 0)) m_RawImage->SetColor(m_WarmupRestoreColor);
 }
 
 // The model shows only once it is framed and drawn.
 Routine UILive2D::FirstFrameWarmupRoutine() {
   if (!m_RawImage) co_return;
-  if (!IsApproximatelyZero(m_RawImage->GetColor().a)) m_WarmupRestoreColor = m_RawImage->GetColor();
+  if (!Maths::Approximately(m_RawImage->GetColor().a, 0)) m_WarmupRestoreColor = m_RawImage->GetColor();
   m_RawImage->SetColor(m_WarmupRestoreColor.WithAlpha(0));
   co_await Wait::NextFrame();
   co_await Wait::EndOfFrame();
