@@ -36,6 +36,10 @@ void VirtualDisplay::Do(const std::string& actions) const {
   if (std::system(("xdotool " + actions).c_str()) != 0) throw Error("xdotool failed to {}.", actions);
 }
 
+void VirtualDisplay::UseKeyboardLayout(const std::string& layout) const {
+  if (std::system(("setxkbmap " + layout).c_str()) != 0) throw Error("setxkbmap failed to set {}.", layout);
+}
+
 Color32 VirtualDisplay::Pixel(int x, int y) const {
   // The file ends with the pixels: blue, green, red and a spare byte each.
   const Bytes file = ReadFile(m_Folder / "Xvfb_screen0");

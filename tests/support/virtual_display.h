@@ -18,6 +18,9 @@ class VirtualDisplay {
 
   // Real clicks and keys, as arguments of xdotool: "mousemove 400 300 click 1".
   void Do(const std::string& actions) const;
+  // Keys as a keyboard of that layout has them ("de"), so that typed letters beyond ASCII are on keys of their own
+  // rather than on a key that xdotool maps for a moment, and which a client that reads its events late finds unmapped.
+  void UseKeyboardLayout(const std::string& layout) const;
   Runtime::Color32 Pixel(int x, int y) const;
 
  private:

@@ -123,6 +123,14 @@ TEST(ShowcaseWindowTest, RealClicksAndKeysWorkTheInputFieldAndTheButton) {
   click("Clear");
   EXPECT_TRUE(runUntil([&] { return field->GetText().empty(); }));
   EXPECT_FALSE(field->IsFocused());
+
+  // Typed as a person types: a space key makes a blank, and a letter beyond ASCII arrives as the window's text.
+  display.UseKeyboardLayout("de");
+  click("Name");
+  ASSERT_TRUE(runUntil([&] { return field->IsFocused(); }));
+  display.Do("type --delay 30 'Hello wörld'");
+  EXPECT_TRUE(runUntil([&] { return field->GetText() == "Hello wörld"; })) << field->GetText();
+  EXPECT_EQ(field->TextComponent()->GetText(), "Hello wörld");
 }
 
 }  // namespace

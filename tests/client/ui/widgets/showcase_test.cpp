@@ -82,6 +82,7 @@ TEST_F(ShowcaseTest, EveryWidgetAnswersThePlayer) {
   EXPECT_TRUE(form->GetTransform()->Find("Page/Switches/Row/tglMusic/State/Off")->GetGameObject()->IsActiveSelf());
 
   Testing::Tap(app, CentreOf("Page/Entry/Row/iptName"));
+  // The game's own rules for names take the blanks out of what the field receives whole.
   Testing::TypeText(app, "港 町 Harbour");
   EXPECT_EQ(Find<UIInput>("Page/Entry/Row/iptName")->GetText(), "港町Harbour");
   EXPECT_EQ(Find<Text>("Page/Entry/Row/iptName/Count")->GetText(), "9<color=#B3ADAD>/12</color>");
