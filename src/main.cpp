@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "runtime/core/error.h"
+#include "runtime/core/numbers.h"
 #include "runtime/core/threads.h"
 #include "runtime/os/app_settings.h"
 #include "runtime/os/files.h"
@@ -36,9 +37,23 @@ void Declare(CLI::App& parser, CommandLine& line) {
       ->check(CLI::IsMember({"updatable", "package", "editor"}));
   parser.add_option("--scene", line.application.scene, "The scene to start with");
   parser.add_option("--data", line.application.data, "The folder for all that the client writes");
-  parser.add_option("--set", line.overrides, "Overrides a setting of app.json")->type_name("KEY=VALUE")->take_all();
+  parser.add_option("--set", line.overrides, "Overrides a setting of app.json")
+      ->type_name("KEY=VALUE")
+      ->take_all()
+      ->check(CLI::Validator(
+          [](const std::string& pair) {
+            const size_t equals = pair.find('=');
+            return equals == 0 || equals == pair.npos ? fmt::format("takes KEY=VALUE, not '{}'", pair) : "";
+          },
+          ""));
   parser.add_flag("--headless", line.application.headless, "Runs without a window or a sound device");
-  parser.add_option("--frames", line.frames, "Quits after so many frames")->check(CLI::NonNegativeNumber);
+  parser.add_option("--frames", line.frames, "Quits after so many frames")
+      ->check(CLI::Validator(
+          [](const std::string& count) {
+            const auto frames = Parse<int64_t>(count);
+            return frames && *frames >= 0 ? "" : fmt::format("takes a count of frames, not '{}'", count);
+          },
+          ""));
   parser.add_option("--step", line.step, "A fixed frame time in seconds, without pacing")
       ->check(CLI::Range(1e-6, 3600.0));
   parser.add_option("--screenshot", line.screenshot, "Saves the last frame as a PNG");
@@ -51,9 +66,9 @@ Path DefaultDataFolder() {
 }
 
 void ApplySettings(const CommandLine& line) {
+  // The parser has checked that each holds its "=".
   for (const std::string& pair : line.overrides) {
     const size_t equals = pair.find('=');
-    if (equals == 0 || equals == pair.npos) throw Error("--set takes KEY=VALUE, not '{}'.", pair);
     AppSettings::Override(pair.substr(0, equals), pair.substr(equals + 1));
   }
   if (!line.mode.empty()) AppSettings::Override("mode", line.mode);
