@@ -1,11 +1,12 @@
 #include <gmock/gmock.h>
 #include <pugixml.hpp>
 
-#include <regex>
+#include <sstream>
 
 #include "client/ui/framework/widgets/ui_button.h"
 #include "client/ui/framework/widgets/ui_text.h"
 #include "runtime/core/json.h"
+#include "runtime/core/text.h"
 #include "runtime/os/files.h"
 #include "runtime/scene/transform.h"
 #include "tests/client/ui/framework/forms_fixture.h"
@@ -17,8 +18,9 @@ using namespace Runtime;
 
 const Path kSource(ZUVI_SOURCE_DIR);
 
+// A fenced block, and the file that its fence may name after the language: "```json aoi.puppet".
 struct Block {
-  std::string page, language, code;
+  std::string page, language, file, code;
 };
 
 // The fenced blocks of README.md and every page under docs/.
@@ -28,27 +30,64 @@ std::vector<Block> Blocks() {
     if (entry.path().extension() == ".md") pages.push_back(entry.path());
   }
   std::vector<Block> blocks;
-  const std::regex fence(R"(```(\w*)\n([\s\S]*?)```)");
   for (const Path& page : pages) {
-    const std::string text = ReadFile(page);
-    for (std::sregex_iterator at(text.begin(), text.end(), fence), end; at != end; ++at) {
-      blocks.push_back({std::filesystem::relative(page, kSource).string(), (*at)[1], (*at)[2]});
+    std::istringstream lines(ReadFile(page));
+    std::optional<Block> open;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("```")) {
+        if (open) open->code += line + "\n";
+      } else if (open) {
+        blocks.push_back(*std::exchange(open, std::nullopt));
+      } else {
+        const std::string info = line.substr(3);
+        const size_t blank = std::min(info.find(' '), info.size());
+        open = Block{std::filesystem::relative(page, kSource).string(), info.substr(0, blank),
+                     std::string(Trim(info.substr(blank))), ""};
+      }
     }
   }
   return blocks;
 }
 
-// Each block is read by what reads its language: JSON and XML parse, Lua compiles, and a shell line names a command
-// of the project's own.
-TEST(DocumentationTest, EveryCodeBlockReadsAsItsLanguage) {
-  TestApp app;
+// A template as a block shows it: whole, as the list of one object's components, or as one component.
+std::optional<std::string> AsTemplate(const Block& block) {
+  const JsonNode node = JsonNode::Parse(block.code, block.page);
+  const auto isComponent = [](const JsonNode& element) { return element.IsObject() && element.Find("type"); };
+  if (node.IsArray() && std::ranges::all_of(node.Elements(), isComponent)) {
+    return fmt::format(R"({{"name": "Shown", "components": {}}})", block.code);
+  }
+  if (isComponent(node)) return fmt::format(R"({{"name": "Shown", "components": [{}]}})", block.code);
+  if (node.IsObject() && (node.Find("components") || node.Find("children"))) return block.code;
+  return std::nullopt;
+}
+
+// A block of JSON is loaded against the sample as what it shows: the file that its fence names, or a template. The
+// formats that the client reads with parsers of their own are parsed.
+void LoadJson(TestApp& app, const Block& block) {
+  if (!block.file.empty()) {
+    for (const Handle<Object>& object : app.Decode("Assets/Main/Shown/" + block.file, block.code)) {
+      DestroyImmediate(object);
+    }
+  } else if (const auto tree = AsTemplate(block)) {
+    DestroyImmediate(app.Spawn(*tree));
+  }
+}
+
+// Each block is read by what reads its language, against the sample: JSON loads as what it shows, XML parses, Lua
+// runs, or compiles as the file that its fence names, and a shell line names a command of the project's own. The
+// README's first form is opened by the test below.
+TEST(DocumentationTest, EveryCodeBlockLoadsAsWhatItShows) {
+  TestApp app({.app = kSource / "content", .settings = {{"mode", "editor"}}});
   int read = 0;
   for (const Block& block : Blocks()) {
     SCOPED_TRACE(block.page + ":\n" + block.code);
+    if (block.page == "README.md" && block.language != "sh") continue;
     if (block.language == "json") {
-      EXPECT_NO_THROW(JsonNode::Parse(block.code, block.page));
+      EXPECT_NO_THROW(LoadJson(app, block));
+    } else if (block.language == "lua" && block.file.empty()) {
+      EXPECT_EQ(app.LuaError(block.code), "no error");
     } else if (block.language == "lua") {
-      EXPECT_NO_THROW(app.Lua().Load(block.code, "@" + block.page));
+      EXPECT_NO_THROW(app.Lua().Load(block.code, "@" + block.file));
     } else if (block.language == "xml") {
       pugi::xml_document document;
       EXPECT_TRUE(document.load_string(block.code.c_str()));
@@ -64,6 +103,7 @@ TEST(DocumentationTest, EveryCodeBlockReadsAsItsLanguage) {
     ++read;
   }
   EXPECT_GT(read, 30);
+  EXPECT_THAT(app.TakeErrors(), testing::IsEmpty());
 }
 
 // The first form of the README: its template and script, as written there, open and answer a tap.

@@ -105,6 +105,10 @@ Handle<GameObject> TestApp::Spawn(std::string_view json, Handle<Transform> paren
   return clone;
 }
 
+std::vector<Handle<Object>> TestApp::Decode(const std::string& path, std::string_view bytes) {
+  return AssetKind::Decode({.path = path, .bytes = Bytes(bytes)}).finish(Immortal<ApplicationAssets>());
+}
+
 Lua::Environment& TestApp::Lua() {
   if (!m_Lua) m_Lua = Lua::Environment::Open();
   return *m_Lua;

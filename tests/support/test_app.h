@@ -46,6 +46,10 @@ class TestApp {
   Runtime::Handle<Runtime::GameObject> Spawn(std::string_view json,
                                              Runtime::Handle<Runtime::Transform> parent = nullptr);
 
+  // Decodes a file as if the application held it at `path`, and finishes it with what it refers to taken from the
+  // application. Throws what loading throws. The objects are the caller's.
+  std::vector<Runtime::Handle<Runtime::Object>> Decode(const std::string& path, std::string_view bytes);
+
   // An environment of the test's own.
   Runtime::Lua::Environment& Lua();
   // The message of the error that the chunk raises, or "no error".
