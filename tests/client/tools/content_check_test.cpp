@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "runtime/os/files.h"
 #include "tests/support/test_app.h"
 
@@ -53,6 +55,24 @@ TEST_F(ContentCheckTest, AMissingReferenceIsNamed) {
   EXPECT_THAT(
       FaultAfter("Assets/Main/Prefab/UI/Main/main_page.prefab", "Lua/UI/UIMainPage.lua.txt", "Lua/UI/Absent.lua.txt"),
       AllOf(HasSubstr("Assets/Main/Prefab/UI/Main/main_page.prefab"), HasSubstr("Assets/Main/Lua/UI/Absent.lua.txt")));
+}
+
+// As bin/run packs: the tool refuses the content with the first fault on one line and a failing status, and leaves
+// neither a package nor a server folder that a client could start from.
+TEST_F(ContentCheckTest, ThePackerRefusesBrokenContentAndWritesNothing) {
+  const Runtime::Path page = content / "Assets/Main/Prefab/UI/Main/main_page.prefab";
+  content.Write("Assets/Main/Prefab/UI/Main/main_page.prefab",
+                Runtime::ReplaceAll(Runtime::ReadFile(page), "\"m_TextAsset\"", "\"m_TextAset\""));
+  const TempFolder out;
+  const std::string command = fmt::format("'{}/zuvi-pack' '{}' --package '{}' --server '{}' >/dev/null 2>'{}'",
+                                          ZUVI_BINARY_DIR, content.Path().string(), (out / "app.zip").string(),
+                                          (out / "server").string(), (out / "err").string());
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_THAT(Runtime::ReadFile(out / "err"),
+              testing::MatchesRegex("zuvi-pack: Assets/Main/Prefab/UI/Main/main_page.prefab: /components/0/m_TextAset: "
+                                    ".*did you mean `m_TextAsset`\\?\n"));
+  EXPECT_FALSE(exists(out / "app.zip") || exists(out / "server"));
 }
 
 }  // namespace
