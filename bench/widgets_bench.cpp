@@ -114,8 +114,12 @@ BENCH(ChapterReload) {
   list->ReLoad(50, 0);
   const auto objects = [] { return Object::AllLive().size(); };
   const size_t before = objects();
+  const uint64_t meshes = Graphic::MeshBuildCount();
   list->ReLoad(50, 0);
   Bench::Report("second reload of 50 chapters: objects made", static_cast<double>(objects() - before), 0);
+  // Its items are shown again as they were.
+  Bench::Report("second reload of 50 chapters: meshes built", static_cast<double>(Graphic::MeshBuildCount() - meshes),
+                0);
   // A first reload makes its items afresh. Those of the round before go at once, so that none pile up, and outside the
   // time of either.
   double second = HUGE_VAL;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <typeinfo>
+#include <unordered_set>
 
+#include "runtime/core/scoped.h"
 #include "runtime/scene/behaviour.h"
 #include "runtime/scene/rect_transform.h"
 
@@ -42,12 +45,29 @@ class Widget : public Behaviour {
   void Redraw() const { GetTransform()->NoteChange(); }
 };
 
+namespace Detail {
+
+// As dynamic_cast, remembering the dynamic types that are not a T. Objects are searched for the same few interfaces
+// again and again, and a cast that fails walks the component's whole class tree, comparing the names of its types.
+template <class T>
+T* CastTo(Component* component) {
+  if (!component) return nullptr;
+  auto& others = Immortal<std::unordered_set<const std::type_info*>, T>();
+  const std::type_info* type = &typeid(*component);
+  if (others.contains(type)) return nullptr;
+  T* match = dynamic_cast<T*>(component);
+  if (!match) others.insert(type);
+  return match;
+}
+
+}  // namespace Detail
+
 // Visits the enabled behaviours of an object that are a T, which may be an interface. `visit` may change the object.
 template <class T>
 void ForEachEnabled(const GameObject& object, auto visit) {
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* component = object.Components()[i].Get();
-    T* match = dynamic_cast<T*>(component);
+    T* match = Detail::CastTo<T>(component);
     const auto* behaviour = match ? dynamic_cast<const Behaviour*>(component) : nullptr;
     if (behaviour && behaviour->IsEnabled() && !behaviour->IsDying()) visit(*match);
   }
