@@ -28,6 +28,20 @@ std::vector<std::string> JavaHost::TakeCalls() const {
   return calls;
 }
 
+std::vector<std::string> JavaHost::TakeTracked() const {
+  constexpr std::string_view kTrack = "onTrackEvent[";
+  std::vector<std::string> tracked;
+  for (const std::string& call : TakeCalls()) {
+    // "onTrackEvent[MC, key, record]"
+    if (!call.starts_with(kTrack)) continue;
+    const std::string inner = call.substr(kTrack.size(), call.size() - kTrack.size() - 1);
+    const size_t first = inner.find(", ");
+    const size_t second = inner.find(", ", first + 2);
+    tracked.push_back(inner.substr(first + 2, second - first - 2) + " " + inner.substr(second + 2));
+  }
+  return tracked;
+}
+
 void JavaHost::Send(const std::string& objectName, const std::string& methodName, const std::string& text) const {
   m_Class.CallStatic("sendFromAnotherThread", {objectName, methodName, text});
 }

@@ -20,6 +20,8 @@ class JavaHost {
   void Fail(const std::string& method) const;
   // The calls since last asked, each as "method[first, second]".
   std::vector<std::string> TakeCalls() const;
+  // The analytics among those calls, each as "key record"; the other calls are dropped.
+  std::vector<std::string> TakeTracked() const;
   // From a Java thread of its own.
   void Send(const std::string& objectName, const std::string& methodName, const std::string& text) const;
 

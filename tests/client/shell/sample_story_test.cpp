@@ -309,17 +309,12 @@ TEST_F(SampleStoryTest, LeavingThroughTheChapterOverviewCallsBackOnceAndSaysTheS
 class SampleStoryOnAPhoneTest : public SampleStoryTest {
  protected:
   // Of the story and its book, each as "key record".
-  std::vector<std::string> TakeTracked() {
-    std::vector<std::string> tracked;
-    for (const std::string& call : host.TakeCalls()) {
-      // "onTrackEvent[MC, key, record]"
-      if (!call.starts_with("onTrackEvent[")) continue;
-      const std::string inner = call.substr(13, call.size() - 14);
-      const size_t first = inner.find(", ");
-      const size_t second = inner.find(", ", first + 2);
-      const std::string key = inner.substr(first + 2, second - first - 2);
-      if (key.starts_with("story_") || key.ends_with("_name")) tracked.push_back(key + " " + inner.substr(second + 2));
-    }
+  std::vector<std::string> TakeTracked() const {
+    std::vector<std::string> tracked = host.TakeTracked();
+    std::erase_if(tracked, [](const std::string& event) {
+      const std::string_view key = std::string_view(event).substr(0, event.find(' '));
+      return !key.starts_with("story_") && !key.ends_with("_name");
+    });
     return tracked;
   }
 

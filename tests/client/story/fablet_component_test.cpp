@@ -53,7 +53,7 @@ TEST_F(FabletSessionTest, AStoryReportsItsStartAndItsEndAndCallsBackOnce) {
     TapToTheEnd();
     app.Step(2);
     const std::string finish = std::string(record).replace(std::string(record).find("\"step\":0"), 8, "\"step\":2");
-    EXPECT_THAT(TakeTracked(), ElementsAre(std::string("story_start ") + record, "story_finish " + finish));
+    EXPECT_THAT(host.TakeTracked(), ElementsAre(std::string("story_start ") + record, "story_finish " + finish));
     EXPECT_EQ(callbacks, 1);
   }
   // Only a story that is left says so.
@@ -79,7 +79,7 @@ TEST_F(FabletSessionTest, AStoryAskedForDuringTheInitialisationWaitsForItAndLoad
   fablet->Initialize({});
   fablet->PlayScripts(100, "Start", callback);
   StepUntilPlaying();
-  EXPECT_THAT(TakeTracked(), ElementsAre(R"(story_start {"story_id":1,"step":0,"is_first":1})"));
+  EXPECT_THAT(host.TakeTracked(), ElementsAre(R"(story_start {"story_id":1,"step":0,"is_first":1})"));
   EXPECT_TRUE(Engine::Root()->IsActiveInHierarchy());
   EXPECT_EQ(Printed(), "Hello, Player.");
 }
@@ -103,20 +103,20 @@ TEST_F(FabletSessionTest, LeavingDuringTheInitialisationEndsTheStoryAtOnceWithou
   Initialize();
   app.Step(5);
   EXPECT_FALSE(Player().IsPlaying());
-  EXPECT_THAT(TakeTracked(), IsEmpty());
+  EXPECT_THAT(host.TakeTracked(), IsEmpty());
 }
 
 TEST_F(FabletSessionTest, LeavingTwiceReportsTheFinishAndCallsBackOnce) {
   Initialize();
   fablet->PlayScripts(0, "Start", callback);
   StepUntilPlaying();
-  TakeTracked();
+  host.TakeTracked();
   fablet->OnLeave();
   fablet->OnLeave();
   app.Step();
   EXPECT_EQ(Left(), 2);
   EXPECT_EQ(callbacks, 1);
-  EXPECT_THAT(TakeTracked(), ElementsAre(R"(story_finish {"story_id":0,"step":1,"is_first":1})"));
+  EXPECT_THAT(host.TakeTracked(), ElementsAre(R"(story_finish {"story_id":0,"step":1,"is_first":1})"));
   EXPECT_FALSE(Engine::Root()->IsActiveSelf());
 }
 
@@ -142,9 +142,9 @@ TEST_F(FabletSessionTest, ASupersededStoryNeitherPlaysNorHearsClicksNorCallsBack
   StepUntilPlaying();
   EXPECT_EQ(Printed(), "Hello, Player.");
   EXPECT_EQ(played, 0);
-  TakeTracked();
+  host.TakeTracked();
   Player().OnStoryClicked.Raise("log");
-  EXPECT_THAT(TakeTracked(), ElementsAre(R"(story_log_touch {"story_id":0,"step":1})"));
+  EXPECT_THAT(host.TakeTracked(), ElementsAre(R"(story_log_touch {"story_id":0,"step":1})"));
   TapToTheEnd();
   app.Step(2);
   EXPECT_EQ(first, 0);
@@ -153,10 +153,10 @@ TEST_F(FabletSessionTest, ASupersededStoryNeitherPlaysNorHearsClicksNorCallsBack
   // The next story hears each click once, its own way.
   fablet->PlayScripts(0, "Start", callback);
   StepUntilPlaying();
-  TakeTracked();
+  host.TakeTracked();
   Player().OnStoryClicked.Raise("hide");
   Player().OnStoryClicked.Raise("unknown");
-  EXPECT_THAT(TakeTracked(), ElementsAre(R"(story_hide_touch {"story_id":0,"step":1})"));
+  EXPECT_THAT(host.TakeTracked(), ElementsAre(R"(story_hide_touch {"story_id":0,"step":1})"));
 }
 
 TEST_F(FabletSessionTest, AStoryThatSupersedesOneOnItsLastLineIsNotEndedByItsStop) {
@@ -166,11 +166,11 @@ TEST_F(FabletSessionTest, AStoryThatSupersedesOneOnItsLastLineIsNotEndedByItsSto
   StepUntilPlaying();
   for (int tap = 0; tap < 5 && Printed() != "Bye."; ++tap) Tap();
   ASSERT_EQ(Printed(), "Bye.");
-  TakeTracked();
+  host.TakeTracked();
   fablet->PlayScripts(0, "Next", callback);
   app.StepUntil([&] { return Printed() == "The next one."; });
   EXPECT_TRUE(Engine::Root()->IsActiveInHierarchy());
-  EXPECT_THAT(TakeTracked(), ElementsAre(R"(story_start {"story_id":0,"step":0,"is_first":1})"));
+  EXPECT_THAT(host.TakeTracked(), ElementsAre(R"(story_start {"story_id":0,"step":0,"is_first":1})"));
   EXPECT_EQ(callbacks, 0);
   TapToTheEnd();
   app.Step(2);

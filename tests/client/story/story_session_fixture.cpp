@@ -105,17 +105,4 @@ std::string StorySessionTest::Printed() const {
   return printer ? printer->RevealableText()->GetText() : "";
 }
 
-std::vector<std::string> StorySessionTest::TakeTracked() {
-  std::vector<std::string> tracked;
-  for (const std::string& call : host.TakeCalls()) {
-    // "onTrackEvent[MC, key, record]"
-    if (!call.starts_with("onTrackEvent[")) continue;
-    const std::string inner = call.substr(13, call.size() - 14);
-    const size_t first = inner.find(", ");
-    const size_t second = inner.find(", ", first + 2);
-    tracked.push_back(inner.substr(first + 2, second - first - 2) + " " + inner.substr(second + 2));
-  }
-  return tracked;
-}
-
 }  // namespace Testing

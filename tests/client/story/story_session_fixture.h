@@ -30,8 +30,6 @@ class StorySessionTest : public FrameworkTest {
   // Until the story has ended, tapping through its lines.
   void TapToTheEnd(int most = 50);
   std::string Printed() const;
-  // The analytics sent since last asked, each as "key record".
-  std::vector<std::string> TakeTracked();
   int Left() const { return m_Left; }
 
   JavaHost host;
