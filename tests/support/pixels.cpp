@@ -17,6 +17,10 @@ MATCHER_P2(IsNear, expected, tolerance, "is about " + testing::PrintToString(exp
                    std::abs(arg.a - expected.a)}) <= tolerance;
 }
 
+const std::pair<char, Color> kLetters[] = {{'R', Color::Red()},     {'G', Color::Green()}, {'B', Color::Blue()},
+                                           {'Y', Color::Yellow()},  {'W', Color::White()}, {'K', Color::Black()},
+                                           {'M', Color::Magenta()}, {'.', Color::Clear()}};
+
 }  // namespace
 
 Bitmap Screenshot() {
@@ -41,15 +45,25 @@ int CountPixels(const Bitmap& picture, const testing::Matcher<Color32>& matcher)
 }
 
 Handle<ImageTexture> PaintTexture(const std::vector<std::string_view>& rows) {
-  const std::map<char, Color> palette = {{'R', Color::Red()},    {'G', Color::Green()}, {'B', Color::Blue()},
-                                         {'Y', Color::Yellow()}, {'W', Color::White()}, {'K', Color::Black()},
-                                         {'.', Color::Clear()}};
+  const std::map<char, Color> palette(std::begin(kLetters), std::end(kLetters));
   const auto texture = Create<ImageTexture>(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
   texture->SetFilter(TextureFilter::Point);
   for (int y = 0; y < texture->Height(); ++y) {
     for (int x = 0; x < texture->Width(); ++x) texture->SetPixel(x, y, palette.at(rows[rows.size() - 1 - y].at(x)));
   }
   return texture;
+}
+
+std::vector<std::string> Letters(const Bitmap& picture) {
+  std::vector<std::string> rows(picture.Height(), std::string(picture.Width(), '?'));
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      for (const auto& [letter, color] : kLetters) {
+        if (IsColor(color).Matches(picture.Pixel(x, y))) rows[picture.Height() - 1 - y][x] = letter;
+      }
+    }
+  }
+  return rows;
 }
 
 }  // namespace Testing

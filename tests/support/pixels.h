@@ -18,8 +18,11 @@ Runtime::Bitmap SaveScreenshot(std::string_view name);
 testing::Matcher<Runtime::Color32> IsColor(Runtime::Color32 expected, int tolerance = 2);
 int CountPixels(const Runtime::Bitmap& picture, const testing::Matcher<Runtime::Color32>& matcher);
 
-// Unfiltered, from rows of letters, the top one first: Red, Green, Blue, Yellow, White, blacK, and "." for nothing.
+// Unfiltered, from rows of letters, the top one first: Red, Green, Blue, Yellow, White, blacK, Magenta, and "." for
+// nothing.
 Runtime::Handle<Runtime::ImageTexture> PaintTexture(const std::vector<std::string_view>& rows);
+// The picture in the same letters, and "?" for any other colour.
+std::vector<std::string> Letters(const Runtime::Bitmap& picture);
 
 }  // namespace Testing
 

@@ -65,21 +65,8 @@ class SkeletonTest : public testing::Test {
   }
   ~SkeletonTest() override { EXPECT_THAT(app.TakeErrors(), IsEmpty()); }
 
-  // In letters: White, Red, Green, Blue, blacK, and "?" for any other colour; the top row first.
-  static std::vector<std::string> Rows() {
-    const Bitmap picture = Screenshot();
-    const std::pair<char, Color> palette[] = {
-        {'W', Color::White()}, {'R', Color::Red()}, {'G', Color::Green()}, {'B', Color::Blue()}, {'K', Color::Black()}};
-    std::vector<std::string> rows(picture.Height(), std::string(picture.Width(), '?'));
-    for (int y = 0; y < picture.Height(); ++y) {
-      for (int x = 0; x < picture.Width(); ++x) {
-        for (const auto& [letter, color] : palette) {
-          if (IsColor(color).Matches(picture.Pixel(x, y))) rows[picture.Height() - 1 - y][x] = letter;
-        }
-      }
-    }
-    return rows;
-  }
+  // In the letters of PaintTexture, the top row first.
+  static std::vector<std::string> Rows() { return Letters(Screenshot()); }
 
   Vector3 Arm() const { return *figure->BonePosition("arm"); }
   SkeletonPlayback& Playback() const { return *figure->Playback(); }

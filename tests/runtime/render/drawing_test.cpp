@@ -88,21 +88,8 @@ class DrawingTest : public testing::Test {
     return Create<Material>(*Create<Shader>(ShaderSource::Parse(shader, "Test/Shader")));
   }
 
-  // In the letters of PaintTexture, with Magenta, and "?" for any other colour.
-  static std::vector<std::string> Rows(const Bitmap& picture = Screenshot()) {
-    const std::pair<char, Color> palette[] = {{'R', Color::Red()},     {'G', Color::Green()}, {'B', Color::Blue()},
-                                              {'Y', Color::Yellow()},  {'W', Color::White()}, {'K', Color::Black()},
-                                              {'M', Color::Magenta()}, {'.', Color::Clear()}};
-    std::vector<std::string> rows(picture.Height(), std::string(picture.Width(), '?'));
-    for (int y = 0; y < picture.Height(); ++y) {
-      for (int x = 0; x < picture.Width(); ++x) {
-        for (const auto& [letter, color] : palette) {
-          if (IsColor(color).Matches(picture.Pixel(x, y))) rows[picture.Height() - 1 - y][x] = letter;
-        }
-      }
-    }
-    return rows;
-  }
+  // In the letters of PaintTexture, the top row first.
+  static std::vector<std::string> Rows(const Bitmap& picture = Screenshot()) { return Letters(picture); }
   static std::string BottomRow() { return Rows().back(); }
 
   TestApp app;

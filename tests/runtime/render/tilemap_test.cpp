@@ -58,23 +58,7 @@ class TilemapTest : public testing::Test {
   }
 
   // In letters, the top row first.
-  static std::vector<std::string> Rows() {
-    const Bitmap picture = Screenshot();
-    const std::pair<char, Color> palette[] = {{'R', Color::Red()},
-                                              {'G', Color::Green()},
-                                              {'B', Color::Blue()},
-                                              {'K', Color::Black()},
-                                              {'Y', Color::Yellow()}};
-    std::vector<std::string> rows(picture.Height(), std::string(picture.Width(), '?'));
-    for (int y = 0; y < picture.Height(); ++y) {
-      for (int x = 0; x < picture.Width(); ++x) {
-        for (const auto& [letter, color] : palette) {
-          if (IsColor(color).Matches(picture.Pixel(x, y))) rows[picture.Height() - 1 - y][x] = letter;
-        }
-      }
-    }
-    return rows;
-  }
+  static std::vector<std::string> Rows() { return Letters(Screenshot()); }
 
   TestApp app;
   Handle<Tilemap> tilemap;
