@@ -1,5 +1,7 @@
 #include "runtime/assets/builtin_resources.h"
 
+#include <optional>
+
 #include "runtime/assets/asset_store.h"
 #include "runtime/core/scoped.h"
 #include "runtime/reflect/reflect.h"
@@ -8,11 +10,14 @@
 namespace Runtime::BuiltinResources {
 namespace {
 
+// Of the package that is open: an application that follows another in the process reads its own.
 AssetStore& Store() {
-  struct Shipped : AssetStore {
-    Shipped() : AssetStore(Application::ShippedFiles()) {}
+  struct Shipped {
+    std::optional<AssetStore> store;
   };
-  return Immortal<Shipped>();
+  auto& store = Immortal<Shipped>().store;
+  if (auto files = Application::ShippedFiles(); !store || store->Files() != files) store.emplace(std::move(files));
+  return *store;
 }
 
 std::vector<std::string> FilesNamed(const std::string& path) {

@@ -4,7 +4,7 @@
 
 #include "runtime/reflect/type.h"
 
-// The assets that ship inside the application package, loaded on the spot and kept for the life of the process.
+// The assets that ship inside the application package, loaded on the spot and kept while that package is open.
 namespace Runtime::BuiltinResources {
 
 bool Contains(std::string_view path);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "runtime/assets/asset_store.h"
+#include "runtime/assets/builtin_resources.h"
 #include "runtime/core/maths/color.h"
 #include "runtime/core/threads.h"
 #include "runtime/os/preferences.h"
@@ -429,19 +430,22 @@ TEST_F(SceneTest, TasksCarryResultsAndErrorsToEveryWaiter) {
   EXPECT_THAT(app.TakeErrors(), ElementsAre("nobody asked"));
 }
 
-TEST_F(SceneTest, AShutdownEndsTheTasksUnderWayAndTheNextApplicationsTasksRunOn) {
+TEST_F(SceneTest, AShutdownEndsTheTasksUnderWayAndTheNextApplicationRunsItsOwnTasksOnItsOwnFiles) {
   const Task<int>::Source before, after;
   const Task<int> cut = Doubled(before.GetTask());
+  EXPECT_TRUE(BuiltinResources::Load<GameObject>("Scenes/Next.scene"));
   app.Quit();
   // Its waiter was destroyed with the application.
   before.Complete(1);
   EXPECT_FALSE(cut.IsDone());
 
-  TestApp next;
+  TestApp next({.files = {{"Builtin/Scenes/Other.scene", "{}"}}});
   const Task<int> doubled = Doubled(after.GetTask());
   after.Complete(4);
   next.StepUntil([&] { return doubled.IsDone(); });
   EXPECT_EQ(doubled.Result(), 8);
+  EXPECT_FALSE(BuiltinResources::Load<GameObject>("Scenes/Next.scene"));
+  EXPECT_TRUE(BuiltinResources::Load<GameObject>("Scenes/Other.scene"));
 }
 
 TEST_F(SceneTest, WorkersReportOnTheMainThreadAndLogUnheard) {
