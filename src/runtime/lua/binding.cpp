@@ -52,25 +52,30 @@ std::string Blame(lua_State* lua, const Mismatch& mismatch, Use use, int argumen
   return fmt::format("argument {}: {}", mismatch.index - (use == Use::Method), mismatch.what());
 }
 
-// Lua's own errors are not std::exceptions and pass through. Ours must not: pcall would swallow their text.
-template <class Body>
-int Translated(lua_State* lua, std::string_view member, Use use, Body body) {
-  const int argumentCount = use == Use::Property ? 0 : lua_gettop(lua);
-  std::string message;
-  try {
-    const HostCall call;
-    return body();
-  } catch (const Mismatch& mismatch) {
-    message = fmt::format("{}: {}", member, Blame(lua, mismatch, use, argumentCount));
-  } catch (const std::exception& error) {
-    message = error.what();
-    Environment::Of(lua).RememberThrown(message);
-  }
+// Raises `message` as a Lua error at the script's position.
+[[noreturn, gnu::cold]] void Raise(lua_State* lua, std::string_view message) {
   lua_settop(lua, 0);
   luaL_where(lua, 1);
   PushText(lua, message);
   lua_concat(lua, 2);
-  return lua_error(lua);
+  lua_error(lua);
+  std::abort();
+}
+
+// Lua's own errors are not std::exceptions and pass through. Ours must not: pcall would swallow their text.
+// `argumentCount` is how many the script passed, which a property has none of. The Lua error is raised from inside
+// the handler, so that a call that succeeds builds no message.
+template <class Body>
+int Translated(lua_State* lua, std::string_view member, Use use, int argumentCount, Body body) {
+  try {
+    const HostCall call;
+    return body();
+  } catch (const Mismatch& mismatch) {
+    Raise(lua, fmt::format("{}: {}", member, Blame(lua, mismatch, use, argumentCount)));
+  } catch (const std::exception& error) {
+    Environment::Of(lua).RememberThrown(error.what());
+    Raise(lua, error.what());
+  }
 }
 
 int FirstDefault(const Overload& overload) {
@@ -78,16 +83,16 @@ int FirstDefault(const Overload& overload) {
 }
 
 // Trailing nils are not too many.
-bool HasTooMany(lua_State* lua, const Overload& overload) {
-  for (int index = lua_gettop(lua); !overload.takesRest && index > std::ssize(overload.parameters); --index) {
+bool HasTooMany(lua_State* lua, const Overload& overload, int argumentCount) {
+  for (int index = argumentCount; !overload.takesRest && index > std::ssize(overload.parameters); --index) {
     if (!lua_isnil(lua, index)) return true;
   }
   return false;
 }
 
 // Negative when the arguments do not suit. Of two that suit equally, the one that needs less filled in is better.
-int Score(lua_State* lua, const Overload& overload) {
-  if (HasTooMany(lua, overload)) return -1;
+int Score(lua_State* lua, const Overload& overload, int argumentCount) {
+  if (HasTooMany(lua, overload, argumentCount)) return -1;
   int score = 100;
   for (int index = 1; index <= std::ssize(overload.parameters); ++index) {
     const bool defaulted = index >= FirstDefault(overload) && lua_isnoneornil(lua, index);
@@ -107,15 +112,15 @@ int Score(lua_State* lua, const Overload& overload) {
   throw Error("{}: cannot be called with ({})", callable.fullName, Join(kinds, ", "));
 }
 
-const Overload& Choose(lua_State* lua, const Callable& callable) {
+const Overload& Choose(lua_State* lua, const Callable& callable, int argumentCount) {
   const Overload* best = nullptr;
   if (callable.overloads.size() == 1) {
     // Its thunk will say exactly which argument is wrong.
-    if (!HasTooMany(lua, *callable.overloads.front())) best = callable.overloads.front();
+    if (!HasTooMany(lua, *callable.overloads.front(), argumentCount)) best = callable.overloads.front();
   } else {
     int bestScore = -1;
     for (const Overload* overload : callable.overloads) {
-      if (const int score = Score(lua, *overload); score > bestScore) {
+      if (const int score = Score(lua, *overload, argumentCount); score > bestScore) {
         best = overload;
         bestScore = score;
       }
@@ -139,8 +144,9 @@ void FillDefaults(lua_State* lua, const Overload& overload) {
 }
 
 int Dispatch(lua_State* lua, const Callable& callable) {
-  return Translated(lua, callable.fullName, callable.takesSelf ? Use::Method : Use::Static, [&] {
-    const Overload& overload = Choose(lua, callable);
+  const int argumentCount = lua_gettop(lua);
+  return Translated(lua, callable.fullName, callable.takesSelf ? Use::Method : Use::Static, argumentCount, [&] {
+    const Overload& overload = Choose(lua, callable, argumentCount);
     if (!overload.defaults.empty()) FillDefaults(lua, overload);
     return overload.thunk(lua, overload);
   });
@@ -158,7 +164,7 @@ int Access(lua_State* lua, const Overload* Property::* side) {
   const auto& property = *static_cast<const Property*>(lua_touserdata(lua, -1));
   const Overload* accessor = property.*side;
   if (!accessor) return luaL_error(lua, "%s is read-only", property.fullName.c_str());
-  return Translated(lua, property.fullName, Use::Property, [&] { return accessor->thunk(lua, *accessor); });
+  return Translated(lua, property.fullName, Use::Property, 0, [&] { return accessor->thunk(lua, *accessor); });
 }
 
 const Callable* FindIn(const std::map<std::string_view, Callable>& callables, std::string_view name) {
@@ -427,7 +433,7 @@ void PushClosure(lua_State* lua, std::function<int(lua_State*)> body) {
   lua_pushcclosure(
       lua,
       [](lua_State* lua) {
-        return Translated(lua, "a host callback", Use::Static, [lua] {
+        return Translated(lua, "a host callback", Use::Static, lua_gettop(lua), [lua] {
           return (*static_cast<Body*>(ReadInstance(lua, lua_upvalueindex(1), TypeOf<Body>())))(lua);
         });
       },
