@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "runtime/core/console.h"
 #include "runtime/core/scoped.h"
@@ -192,26 +193,46 @@ void Environment::Close() {
   m_Open = false;
   if (m_Visitors > 0 || !m_State) return;
   lua_close(std::exchange(m_State, nullptr));
+  m_Blocks.Release();
   --s_OpenCount;
 }
 
 int Environment::OpenCount() { return s_OpenCount; }
 
-// Lua asks for a block to grow, shrink or go. Only growing may fail: Lua needs no more of the others.
+// Lua asks for a block to grow, shrink or go. Only growing may fail, and shrinking only once the process has no
+// memory left at all: Lua needs no more of the others.
 void* Environment::Allocate(void* self, void* block, size_t oldSize, size_t newSize) {
   auto& environment = *static_cast<Environment*>(self);
   // Without a block, the old size is the kind of object that is wanted.
   const size_t held = block ? oldSize : 0;
   if (newSize == 0) {
-    std::free(block);
+    environment.Drop(block, held);
     environment.m_Allocated -= held;
     return nullptr;
   }
   const size_t limit = environment.m_MemoryLimit;
   if (newSize > held && limit > 0 && newSize - held > limit - std::min(limit, environment.m_Allocated)) return nullptr;
-  void* moved = std::realloc(block, newSize);
+  void* moved = environment.Resize(block, held, newSize);
   if (moved) environment.m_Allocated = environment.m_Allocated - held + newSize;
   return moved;
+}
+
+// Lua always names the size at which it holds a block, and that size says where the block lives.
+void* Environment::Resize(void* block, size_t held, size_t size) {
+  const bool pooled = BlockPool::Holds(held);
+  if (!BlockPool::Holds(size) && (!block || !pooled)) return std::realloc(block, size);
+  if (block && pooled && BlockPool::AreAlike(held, size)) return block;
+  void* moved = BlockPool::Holds(size) ? m_Blocks.Take(size) : std::malloc(size);
+  if (moved && block) {
+    std::memcpy(moved, block, std::min(held, size));
+    Drop(block, held);
+  }
+  return moved;
+}
+
+void Environment::Drop(void* block, size_t held) {
+  if (!block) return;
+  BlockPool::Holds(held) ? m_Blocks.Give(block, held) : std::free(block);
 }
 
 Function Environment::Load(std::string_view source, const std::string& chunkName, const std::string& file) {

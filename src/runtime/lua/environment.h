@@ -9,6 +9,7 @@
 
 #include "runtime/core/callback.h"
 #include "runtime/core/text.h"
+#include "runtime/lua/block_pool.h"
 #include "runtime/lua/call.h"
 
 namespace Runtime::Lua {
@@ -81,11 +82,15 @@ class Environment final : public std::enable_shared_from_this<Environment> {
 
   Environment();
   static void* Allocate(void* self, void* block, size_t oldSize, size_t newSize);
+  // Moves a block that Lua holds at `held` bytes, 0 for none, to one of `size` bytes.
+  void* Resize(void* block, size_t held, size_t size);
+  void Drop(void* block, size_t held);
   [[noreturn]] void Fail(const ScriptError& error);
   std::string WithFileNames(std::string text) const;
 
   size_t m_Allocated = 0;
   size_t m_MemoryLimit = 0;
+  BlockPool m_Blocks;  // before the state, which it serves from the start
   lua_State* m_State;
   bool m_Open = true;
   int m_Visitors = 0;
