@@ -57,7 +57,9 @@ std::string FormatAs(const TimeComponent& self, TimeSpan span) {
 
 // ---- The server's clock ----
 
-void TimeComponent::SetServerStamp(int64_t stamp) { m_AheadOfDevice = WrappingSubtract(stamp, Time::Wall()); }
+void TimeComponent::SetServerStamp(int64_t stamp) { SetServerStampAt(stamp, Time::Wall()); }
+
+void TimeComponent::SetServerStampAt(int64_t stamp, int64_t wall) { m_AheadOfDevice = WrappingSubtract(stamp, wall); }
 
 int64_t TimeComponent::GetServerStamp() const { return WrappingAdd(Time::Wall(), m_AheadOfDevice); }
 

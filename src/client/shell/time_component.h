@@ -17,6 +17,8 @@ class TimeComponent final : public Framework::FrameworkComponent {
   enum class ETimeFormatType { T0, T1, T2, T3, T4, T5, T6, T7 };
 
   void SetServerStamp(int64_t stamp);
+  // As the server's clock read `stamp` when the device's wall clock read `wall`.
+  void SetServerStampAt(int64_t stamp, int64_t wall);
   void SetServerTimeZone(int offset) { m_ServerTimeZone = offset; }
   // The device's time until the first SetServerStamp.
   int64_t GetServerStamp() const;

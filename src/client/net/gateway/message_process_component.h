@@ -33,8 +33,10 @@ class MessageProcessComponent final : public Framework::FrameworkComponent {
   using LuaCall =
       Runtime::Lua::RepeatedCall<int, std::string_view, std::string_view, std::string_view, std::string_view>;
 
-  void Dispatch(Framework::Packet& packet, LuaCall* call);
-  void HandleSuccess(SCPacket& reply, LuaCall* call);
+  struct Run;
+
+  void Dispatch(Framework::Packet& packet, LuaCall* call, Run& run);
+  void HandleSuccess(SCPacket& reply, LuaCall* call, Run& run);
 
   Runtime::Lua::Function m_LuaHandler;
   int m_Inits = 0;  // tells a batch that the handler has changed under it
