@@ -3,6 +3,7 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <array>
 #include <cstdlib>
@@ -79,12 +80,29 @@ struct Output {
 
 Output& State() { return Immortal<Output>(); }
 
+extern "C" void IgnoreSoundSystemError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA, which the library probes on Linux, writes each device that it cannot open straight to the error stream, and no
+// setting of the library governs that: its error handler is replaced by one that says nothing. Where it is missing
+// there is nothing to quiet. Once per process, and kept loaded, as it keeps the handler.
+void QuietSoundSystem() {
+  static const bool s_Quiet = [] {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    const auto setHandler =
+        library ? reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler")) : nullptr;
+    return setHandler && setHandler(&IgnoreSoundSystemError) == 0;
+  }();
+  (void)s_Quiet;
+}
+
 void OpenDevice(Destination destination) {
   // The library prints each sound system that it probes and does not find, on every start of a machine without one;
   // its own log-level setting, when given, still wins.
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   Output& output = State();
   if (destination == Destination::Speakers) {
+    QuietSoundSystem();
     output.device = Device::OpenSpeakers();
     if (!output.device) Console::Warning("[Audio] There is no sound device: nothing will be heard.");
   }

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "runtime/core/text.h"
 #include "tests/support/pixels.h"
+#include "tests/support/sounds.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/virtual_display.h"
 
 namespace Runtime {
 namespace {
@@ -29,11 +32,36 @@ TEST(CommandLineTest, TheVersionNeedsNoApplicationAndAUsageErrorIsOneLineWithSta
   EXPECT_EQ(fine, 0);
   EXPECT_THAT(version, testing::MatchesRegex(R"(zuvi [0-9]+\.[0-9]+\.[0-9]+ \(.+ build\)
 )"));
-  for (const char* wrong : {"", "--app . --mode nowhere", "--app . --frames", "--app . --bogus"}) {
+  for (const char* wrong : {"", "--app . --mode nowhere", "--app . --frames", "--app . --bogus", "--app . --set volume",
+                            "--app . --set =1", "--app . --frames x", "--app . --frames -1"}) {
     const auto [printed, status] = RunClient(wrong);
     EXPECT_EQ(status, 2) << wrong;
     EXPECT_TRUE(printed.starts_with("zuvi: ")) << printed;
     EXPECT_EQ(std::ranges::count(printed, '\n'), 1) << printed;
+  }
+  // An application that cannot start is no usage error.
+  const TempFolder folder;
+  const auto [printed, status] = RunClient(
+      fmt::format("--app '{}' --data '{}' --headless", (folder / "absent.zip").string(), (folder / "data").string()));
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(printed.starts_with("zuvi: ")) << printed;
+  EXPECT_EQ(std::ranges::count(printed, '\n'), 1) << printed;
+}
+
+// A start in a window asks for a sound device: a machine without one hears that once from the client, and nothing from
+// the sound libraries' own probing.
+TEST(CommandLineTest, AWindowedStartPrintsNoLineOfTheSoundLibraries) {
+  const VirtualDisplay display;
+  const TempFolder folder;
+  folder.Write("app.json", R"({"scenes": ["Start"]})");
+  folder.Write("Builtin/tone.wav", Tone{}.File());
+  folder.Write("Builtin/Scenes/Start.scene", R"({"name": "Start", "children": [{"name": "bell", "components": [
+      {"type": "AudioSource", "m_Clip": {"asset": "tone.wav"}, "m_PlayOnEnable": true}]}]})");
+  const auto [printed, status] =
+      RunClient(fmt::format("--app '{}' --data '{}' --frames 10", folder.Path().string(), (folder / "data").string()));
+  EXPECT_EQ(status, 0) << printed;
+  for (const std::string& line : Split(printed, '\n')) {
+    EXPECT_FALSE(line.starts_with("ALSA lib") || line.starts_with("AL lib") || line.starts_with("[ALSOFT]")) << line;
   }
 }
 
