@@ -11,6 +11,7 @@
 #include "runtime/render/camera.h"
 #include "runtime/render/camera_passes.h"
 #include "runtime/render/gl/frame_queue.h"
+#include "runtime/render/gl/gpu_work.h"
 #include "runtime/render/gl/painter.h"
 #include "runtime/render/render_stats.h"
 #include "runtime/render/shared_object.h"
@@ -184,6 +185,7 @@ void DrawAndShow() {
   DrawFrame();
   // Headless, nothing else keeps the driver from piling up frames.
   Window::IsOpen() ? ShowInWindow() : glFlush();
+  GpuWork::EndFrame();
 }
 
 const LoopHook kDraw(Phase::Render, &DrawAndShow);

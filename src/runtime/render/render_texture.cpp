@@ -4,6 +4,7 @@
 
 #include "runtime/core/scoped.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/render/gl/gpu_work.h"
 #include "runtime/render/gl/painter.h"
 
 namespace Runtime {
@@ -69,6 +70,7 @@ Bitmap RenderTexture::ReadPixels(const PixelRect& area, PixelFormat format) {
   Bitmap pixels(area.width, area.height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, Framebuffer());
   glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.Data().data());
+  GpuWork::Synced();
   if (format != PixelFormat::Rgba32) return pixels.Converted(format);
   return pixels;
 }

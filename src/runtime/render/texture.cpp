@@ -4,6 +4,7 @@
 
 #include "runtime/os/window.h"
 #include "runtime/reflect/reflect.h"
+#include "runtime/render/gl/gpu_work.h"
 #include "runtime/render/render_stats.h"
 #include "runtime/render/shared_object.h"
 
@@ -86,6 +87,7 @@ void ImageTexture::MarkRowsChanged(int first, int count) {
 
 unsigned ImageTexture::Upload() {
   SendRows(Height());
+  m_DrawnIn = GpuWork::Current();
   return m_Gpu.Get();
 }
 
@@ -97,6 +99,13 @@ bool ImageTexture::UploadPart(int rows) {
 
 void ImageTexture::SendRows(int most) {
   if (!m_Reshaped && m_FirstChangedRow >= m_EndChangedRow) return;
+  // Changing pixels that an unfinished frame samples would wait for that frame: the change goes to a new object, which
+  // no frame has drawn yet, and the old one goes once the driver is done with it.
+  if (m_Gpu && !GpuWork::IsFinished(m_DrawnIn)) {
+    m_Gpu.Reset();
+    m_Reshaped = true;
+    m_DrawnIn = 0;
+  }
   const GlFormat& format = kFormats[static_cast<size_t>(Format())];
   glBindTexture(GL_TEXTURE_2D, m_Gpu.Get());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -75,6 +75,7 @@ class ImageTexture final : public Texture {
   bool m_Reshaped = true;
   int m_FirstChangedRow = 0;
   int m_EndChangedRow = 0;
+  uint64_t m_DrawnIn = 0;  // the span of the driver's work that last read the GPU's copy
 };
 
 }  // namespace Runtime

@@ -298,6 +298,18 @@ TEST_F(DrawingTest, APictureSentAheadInPartsIsWholeAtItsNextDraw) {
   EXPECT_EQ(RenderStats::Current().uploadedBytes, 0u);
 }
 
+TEST_F(DrawingTest, AChangeThatAnUnfinishedFrameReadsGoesWholeToANewTexture) {
+  const auto glyphs = Create<ImageTexture>(3, 4, PixelFormat::Alpha8);
+  glyphs->Paste(PaintTexture({"KKK"})->Pixels(), 0, 3);
+  Overlay overlay;
+  overlay.Add({0, 0, 3, 4}, Color::Red(), {.texture = glyphs});
+  RenderPipeline::DrawFrame();
+  glyphs->Paste(PaintTexture({"K", "K"})->Pixels(), 1, 1);
+  RenderPipeline::DrawFrame();
+  EXPECT_EQ(RenderStats::Current().uploadedBytes, 12u);
+  EXPECT_THAT(Rows(), ElementsAre("RRRKKKKK", "KRKKKKKK", "KRKKKKKK", "KKKKKKKK"));
+}
+
 TEST_F(DrawingTest, AValueComesFromTheSlotTheRendererTheMaterialOrTheGlobals) {
   const auto material = MaterialOf("#pass\n#fragment\nuniform vec4 _Tint;\nvec4 Shade() { return _Tint; }");
   const auto copy = material->Copy();
