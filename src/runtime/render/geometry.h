@@ -61,14 +61,20 @@ class GeometryBuffer {
   // Call it for every change: do not keep the reference past a draw.
   Geometry& Edit() {
     m_Edited = true;
+    m_Version = ++s_Versions;
     return m_Geometry;
   }
+  // Differs after every edit, and from that of every other buffer.
+  uint64_t Version() const { return m_Version; }
 
   // For the renderer: sends what changed and binds the buffers. Answers false when an index names no vertex.
   bool Bind();
 
  private:
+  static inline uint64_t s_Versions = 0;
+
   Geometry m_Geometry;
+  uint64_t m_Version = ++s_Versions;
   bool m_Edited = true;
   bool m_Sound = true;
   GpuName<GpuKind::VertexArray> m_Layout;

@@ -39,6 +39,9 @@ class RenderPass {
   virtual void Execute(const CameraFrame& frame) = 0;
   // After the camera, whatever happened.
   virtual void Cleanup() {}
+  // True for a pass that draws nothing and changes nothing but the shader globals. The frame is then left as it was
+  // when all that it draws reads the same, and the pass may run before the camera's target is taken up.
+  virtual bool OnlySetsGlobals() const { return false; }
 
   RenderStage stage = RenderStage::AfterRendering;
 };

@@ -10,9 +10,11 @@
 #include "runtime/reflect/reflect.h"
 #include "runtime/render/camera.h"
 #include "runtime/render/camera_passes.h"
+#include "runtime/render/gl/frame_print.h"
 #include "runtime/render/gl/frame_queue.h"
 #include "runtime/render/gl/gpu_work.h"
 #include "runtime/render/gl/painter.h"
+#include "runtime/render/quality.h"
 #include "runtime/render/render_stats.h"
 #include "runtime/render/shared_object.h"
 #include "runtime/scene/loop_hook.h"
@@ -31,6 +33,15 @@ const PropertyId kCosTime = "_CosTime";
 const PropertyId kTimeParameters = "_TimeParameters";
 const PropertyId kScreenParams = "_ScreenParams";
 
+// A camera as a frame draws it: a base camera, or one in the stack of a base camera.
+struct View {
+  Handle<Camera> camera;
+  Handle<RenderTexture> target;
+  PixelRect viewport;
+  bool stacked = false;
+  bool ready = false;  // set up and collected without an error
+};
+
 // The lists keep their memory, so that a frame allocates nothing.
 struct Pipeline {
   int64_t drawnFrame = -1;
@@ -38,8 +49,16 @@ struct Pipeline {
   Handle<RenderTexture> screen;
   std::vector<Handle<RenderFeature>> features;
   std::vector<Handle<Camera>> cameras;
+  std::vector<View> views;
   RenderPasses passes;
-  FrameQueue queue;
+  // One for each view, and then the overlay's.
+  std::vector<std::unique_ptr<FrameQueue>> queues;
+  // The shader globals that the draws of each view read, and then those of the overlay.
+  std::vector<PropertyBlock> globals;
+  FramePrint print;
+  // The print of the frame that the screen holds, and the screen's count of writes just after it was drawn.
+  std::optional<uint64_t> shownPrint;
+  uint64_t shownWrites = 0;
 };
 
 Pipeline& State() { return Immortal<Pipeline>(); }
@@ -54,6 +73,18 @@ RenderTexture& ScreenTarget() {
   if (screen && screen->Size() != Screen::Size()) DestroyImmediate(screen);
   return *SharedObject(screen,
                        [] { return Create<RenderTexture>(Screen::Width(), Screen::Height(), kScreenDepthBits); });
+}
+
+FrameQueue& QueueFor(size_t index) {
+  auto& queues = State().queues;
+  while (queues.size() <= index) queues.push_back(std::make_unique<FrameQueue>());
+  return *queues[index];
+}
+
+PropertyBlock& GlobalsFor(size_t index) {
+  auto& globals = State().globals;
+  if (globals.size() <= index) globals.resize(index + 1);
+  return globals[index];
 }
 
 // For each camera anew, since a pass may have replaced them.
@@ -76,12 +107,16 @@ void ForEachFeature(Action action) {
   }
 }
 
+void QueuePasses(Camera& camera, RenderPasses& passes) {
+  QueueCameraPasses(camera, passes);
+  ForEachFeature([&](RenderFeature& feature) {
+    if (feature.IsActive()) feature.QueuePasses(camera, passes);
+  });
+}
+
 void SetUpPasses(const CameraFrame& frame) {
   RenderPasses& passes = State().passes;
-  QueueCameraPasses(frame.camera, passes);
-  ForEachFeature([&](RenderFeature& feature) {
-    if (feature.IsActive()) feature.QueuePasses(frame.camera, passes);
-  });
+  QueuePasses(frame.camera, passes);
   for (const auto& pass : passes) Guarded([&] { pass->Setup(frame); });
 }
 
@@ -90,47 +125,41 @@ void CleanUpPasses() {
   State().passes.clear();
 }
 
-void RunPasses(RenderStage stage, const CameraFrame& frame, Painter& painter) {
+void RunPasses(RenderStage stage, const CameraFrame& frame, Painter* painter = nullptr) {
   for (const auto& pass : State().passes) {
     if (pass->stage != stage) continue;
     Guarded([&] { pass->Execute(frame); });
-    painter.Resume();
+    if (painter) painter->Resume();
   }
 }
 
-void Draw(const CameraFrame& frame, bool stacked) {
+Matrix4 WorldToClip(const Camera& camera) { return camera.Projection() * camera.WorldToView(); }
+
+void Clear(Painter& painter, const Camera& camera, bool stacked) {
+  const bool clearsColor = !stacked && camera.GetClearMode() == ClearMode::SolidColor;
+  painter.Clear(clearsColor ? std::optional(camera.BackgroundColor()) : std::nullopt,
+                camera.GetClearMode() != ClearMode::Nothing);
+}
+
+// A camera with all its passes, collected just before it is drawn.
+void Draw(const CameraFrame& frame, bool stacked, FrameQueue& queue) {
   using enum RenderStage;
   Camera& camera = frame.camera;
-  FrameQueue& queue = State().queue;
   const ScopeExit cleanUp(CleanUpPasses);
   SetGlobals(frame.viewport);
   SetUpPasses(frame);
   queue.Collect(&camera);
 
-  Painter painter(frame.target, frame.viewport, camera.Projection() * camera.WorldToView());
-  RunPasses(BeforePrePasses, frame, painter);
-  const bool clearsColor = !stacked && camera.GetClearMode() == ClearMode::SolidColor;
-  painter.Clear(clearsColor ? std::optional(camera.BackgroundColor()) : std::nullopt,
-                camera.GetClearMode() != ClearMode::Nothing);
-  RunPasses(BeforeOpaques, frame, painter);
+  Painter painter(frame.target, frame.viewport, WorldToClip(camera));
+  RunPasses(BeforePrePasses, frame, &painter);
+  Clear(painter, camera, stacked);
+  RunPasses(BeforeOpaques, frame, &painter);
   queue.DrawOpaque(painter);
-  RunPasses(AfterOpaques, frame, painter);
+  RunPasses(AfterOpaques, frame, &painter);
   queue.DrawTransparent(painter);
-  RunPasses(AfterTransparents, frame, painter);
-  if (camera.RendersPostProcessing()) RunPasses(PostProcessing, frame, painter);
-  RunPasses(AfterRendering, frame, painter);
-}
-
-void DrawWithStack(Camera& base) {
-  RenderTexture& target = base.TargetTexture() ? *base.TargetTexture() : ScreenTarget();
-  const Rect area = base.PixelArea();
-  const PixelRect viewport{RoundToInt(area.x), RoundToInt(area.y), RoundToInt(area.width), RoundToInt(area.height)};
-  if (viewport.IsEmpty()) return;
-  Draw({base, target, viewport}, false);
-  for (size_t i = 0; i < base.Stack().size(); ++i) {
-    Camera* camera = base.Stack()[i].Get();
-    if (camera && camera != &base && camera->IsActiveAndEnabled()) Draw({*camera, target, viewport}, true);
-  }
+  RunPasses(AfterTransparents, frame, &painter);
+  if (camera.RendersPostProcessing()) RunPasses(PostProcessing, frame, &painter);
+  RunPasses(AfterRendering, frame, &painter);
 }
 
 // A base camera that an enabled base camera has in its stack is drawn there, and not once more by itself.
@@ -155,21 +184,101 @@ void ListBaseCameras(std::vector<Handle<Camera>>& cameras) {
   }
 }
 
+// Each base camera, followed by its stack.
+void ListViews(Camera& base, std::vector<View>& views) {
+  RenderTexture& target = base.TargetTexture() ? *base.TargetTexture() : ScreenTarget();
+  const Rect area = base.PixelArea();
+  const PixelRect viewport{RoundToInt(area.x), RoundToInt(area.y), RoundToInt(area.width), RoundToInt(area.height)};
+  if (viewport.IsEmpty()) return;
+  views.push_back({&base, &target, viewport, false});
+  for (size_t i = 0; i < base.Stack().size(); ++i) {
+    Camera* camera = base.Stack()[i].Get();
+    if (camera && camera != &base && camera->IsActiveAndEnabled()) views.push_back({camera, &target, viewport, true});
+  }
+}
+
 bool FillsScreen(Handle<Camera> camera) {
   return !camera->TargetTexture() && camera->GetClearMode() == ClearMode::SolidColor &&
          camera->Viewport() == Rect{0, 0, 1, 1};
 }
 
-void DrawOverlay() {
-  FrameQueue& queue = State().queue;
-  queue.Collect(nullptr);
+Matrix4 OverlayToClip(const RenderTexture& screen) {
+  return Matrix4::Ortho(0, screen.Size().x, 0, screen.Size().y, -kOverlayDepth, kOverlayDepth);
+}
+
+void DrawOverlay(FrameQueue& queue) {
   if (queue.IsEmpty()) return;
   RenderTexture& screen = ScreenTarget();
-  Painter painter(screen, screen.Area(),
-                  Matrix4::Ortho(0, screen.Size().x, 0, screen.Size().y, -kOverlayDepth, kOverlayDepth));
+  Painter painter(screen, screen.Area(), OverlayToClip(screen));
   painter.Clear(std::nullopt, true);
   queue.DrawOpaque(painter);
   queue.DrawTransparent(painter);
+}
+
+// Whether the frame may be drawn from what its views are known to read: it may not when a view has a pass that draws,
+// or draws into a texture, whose later use a print cannot follow.
+bool CanBePrinted(const std::vector<View>& views) {
+  RenderPasses& passes = State().passes;
+  bool printable = true;
+  for (const View& view : views) {
+    printable = printable && view.target == State().screen;
+    if (printable && view.camera) QueuePasses(*view.camera, passes);
+    printable = printable && std::ranges::all_of(passes, [](const auto& pass) {
+                  return pass->OnlySetsGlobals() && pass->stage == RenderStage::BeforePrePasses;
+                });
+    passes.clear();
+  }
+  return printable;
+}
+
+// Sets each view up and collects it, with the globals that its draws will read, and prints what it would draw.
+void PrepareViews(std::vector<View>& views, FramePrint& print) {
+  for (size_t i = 0; i < views.size(); ++i) {
+    View& view = views[i];
+    const ScopeExit cleanUp(CleanUpPasses);
+    Guarded([&] {
+      Camera& camera = *view.camera;
+      const CameraFrame frame{camera, *view.target, view.viewport};
+      SetGlobals(view.viewport);
+      SetUpPasses(frame);
+      RunPasses(RenderStage::BeforePrePasses, frame);
+      QueueFor(i).Collect(&camera);
+      GlobalsFor(i) = Shader::Globals();
+      const Matrix4 toClip = WorldToClip(camera);
+      print.Add(view.viewport);
+      print.Add(view.stacked);
+      print.Add(camera.GetClearMode());
+      print.Add(camera.BackgroundColor());
+      print.Add(toClip);
+      QueueFor(i).Describe(print, *view.target, toClip);
+      view.ready = true;
+    });
+    if (!view.ready) print.Refuse();
+  }
+}
+
+// The same frame, drawn from what was prepared.
+void DrawPrepared(const std::vector<View>& views) {
+  for (size_t i = 0; i < views.size(); ++i) {
+    const View& view = views[i];
+    if (!view.ready || !view.camera || !view.target) continue;
+    Guarded([&] {
+      Shader::Globals() = GlobalsFor(i);
+      Painter painter(*view.target, view.viewport, WorldToClip(*view.camera));
+      Clear(painter, *view.camera, view.stacked);
+      QueueFor(i).DrawOpaque(painter);
+      QueueFor(i).DrawTransparent(painter);
+    });
+  }
+}
+
+void DrawInTurn(const std::vector<View>& views) {
+  for (size_t i = 0; i < views.size(); ++i) {
+    const View& view = views[i];
+    if (view.camera && view.target) {
+      Guarded([&] { Draw({*view.camera, *view.target, view.viewport}, view.stacked, QueueFor(i)); });
+    }
+  }
 }
 
 void ShowInWindow() {
@@ -193,23 +302,63 @@ const LoopHook kTrim(Phase::EndOfFrame, [] { RenderTexture::TrimTemporaries(kTem
 
 }  // namespace
 
+// A frame that would draw what the screen already holds is left out: a software rasteriser would spend most of the
+// frame's time on it.
 void DrawFrame() {
   const auto drawing = BeginDrawing();
   RenderStats::Current() = {};
-  std::vector<Handle<Camera>>& cameras = State().cameras;
-  ListBaseCameras(cameras);
-  if (std::ranges::none_of(cameras, FillsScreen)) ScreenTarget().Clear(Color::Black());
-  SetGlobals(ScreenTarget().Area());
-  for (const auto& camera : cameras) {
-    if (camera) Guarded([&] { DrawWithStack(*camera); });
+  Pipeline& pipeline = State();
+  ListBaseCameras(pipeline.cameras);
+  pipeline.views.clear();
+  for (const auto& camera : pipeline.cameras) {
+    if (camera) Guarded([&] { ListViews(*camera, pipeline.views); });
   }
-  DrawOverlay();
-  State().drawnFrame = Time::FrameCount();
+  RenderTexture& screen = ScreenTarget();
+  const bool clearsScreen = std::ranges::none_of(pipeline.cameras, FillsScreen);
+  SetGlobals(screen.Area());
+
+  // Once prepared, the views are drawn from what was prepared, even when the print was refused: the passes that set
+  // their globals have run.
+  const bool prepared = CanBePrinted(pipeline.views);
+  std::optional<uint64_t> print;
+  FrameQueue& overlay = QueueFor(pipeline.views.size());
+  if (prepared) {
+    FramePrint& printing = pipeline.print;
+    printing.Restart();
+    printing.Add(screen.Id());
+    printing.Add(clearsScreen);
+    printing.Add(Quality::Current().skippedMipmaps);
+    printing.Add(Quality::Current().blendsMipmaps);
+    PrepareViews(pipeline.views, printing);
+    overlay.Collect(nullptr);
+    GlobalsFor(pipeline.views.size()) = Shader::Globals();
+    overlay.Describe(printing, screen, OverlayToClip(screen));
+    print = printing.Digest();
+    if (print && print == pipeline.shownPrint && screen.Writes() == pipeline.shownWrites) {
+      pipeline.drawnFrame = Time::FrameCount();
+      return;
+    }
+  }
+
+  if (clearsScreen) screen.Clear(Color::Black());
+  if (prepared) {
+    DrawPrepared(pipeline.views);
+    Shader::Globals() = GlobalsFor(pipeline.views.size());
+  } else {
+    DrawInTurn(pipeline.views);
+    overlay.Collect(nullptr);
+  }
+  DrawOverlay(overlay);
+  pipeline.shownPrint = print;
+  pipeline.shownWrites = ScreenTarget().Writes();
+  pipeline.drawnFrame = Time::FrameCount();
 }
 
 void DrawCamera(Camera& camera) {
   const auto drawing = BeginDrawing();
-  DrawWithStack(camera);
+  std::vector<View> views;
+  ListViews(camera, views);
+  for (const View& view : views) Draw({*view.camera, *view.target, view.viewport}, view.stacked, QueueFor(0));
 }
 
 Bitmap ReadScreen(PixelFormat format) {

@@ -76,6 +76,7 @@ Bitmap RenderTexture::ReadPixels(const PixelRect& area, PixelFormat format) {
 }
 
 void RenderTexture::Release() {
+  NoteWrite();
   m_Framebuffer.Reset();
   m_Color.Reset();
   m_Depth.Reset();
@@ -111,6 +112,7 @@ void RenderTexture::Allocate() {
     throw Error("The graphics driver refuses the render texture '{}' of {} x {}.", Name(), m_Width, m_Height);
   }
   Painter::ClearBoundTarget(Color::Clear(), true);
+  NoteWrite();
 }
 
 REFLECT_ENUM(TargetFormat, Rgba32, Float, Depth)

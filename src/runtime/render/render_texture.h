@@ -41,6 +41,9 @@ class RenderTexture final : public Texture {
   unsigned DepthBuffer();
   // Blending leaves the colour of a translucent pixel multiplied by its alpha; clearing and copying do not.
   bool IsPremultiplied() const { return m_Premultiplied; }
+  // How often it has been drawn into, cleared or emptied.
+  uint64_t Writes() const { return m_Writes; }
+  void NoteWrite() { ++m_Writes; }
   void SetPremultiplied(bool premultiplied) { m_Premultiplied = premultiplied; }
 
  private:
@@ -51,6 +54,7 @@ class RenderTexture final : public Texture {
   TargetFormat m_Format;
   bool m_HasDepth;
   bool m_Premultiplied = false;
+  uint64_t m_Writes = 0;
   GpuName<GpuKind::Texture> m_Color;
   GpuName<GpuKind::Texture> m_Depth;
   GpuName<GpuKind::Framebuffer> m_Framebuffer;

@@ -22,6 +22,11 @@ constexpr GlFormat kFormats[] = {{GL_R8, GL_RED, {GL_ONE, GL_ONE, GL_ONE, GL_RED
                                  {GL_RGB8, GL_RGB, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}},
                                  {GL_RGBA8, GL_RGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}}};
 
+uint64_t NextVersion() {
+  static uint64_t s_Versions = 0;
+  return ++s_Versions;
+}
+
 }  // namespace
 
 ImageTexture::ImageTexture(Bitmap pixels, bool mipmaps) : m_Mipmaps(mipmaps) { SetPixels(std::move(pixels)); }
@@ -43,6 +48,7 @@ void ImageTexture::SetPixels(Bitmap pixels) {
   Bitmap::CheckSize(pixels.Width(), pixels.Height());
   m_Pixels = std::move(pixels);
   m_Reshaped = true;
+  m_Version = NextVersion();
 }
 
 void ImageTexture::Paste(const Bitmap& source, int x, int y) {
@@ -81,6 +87,7 @@ bool ImageTexture::LoadImage(const Bytes& file) {
 }
 
 void ImageTexture::MarkRowsChanged(int first, int count) {
+  m_Version = NextVersion();
   m_FirstChangedRow = m_FirstChangedRow < m_EndChangedRow ? std::min(m_FirstChangedRow, first) : first;
   m_EndChangedRow = std::max(m_EndChangedRow, first + count);
 }

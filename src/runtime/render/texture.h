@@ -46,6 +46,8 @@ class ImageTexture final : public Texture {
   bool HasMipmaps() const override { return m_Mipmaps; }
 
   const Bitmap& Pixels() const { return m_Pixels; }
+  // Differs after every change of the pixels, and from that of every other texture.
+  uint64_t Version() const { return m_Version; }
   // Takes their size and format too.
   void SetPixels(Bitmap pixels);
   void Paste(const Bitmap& source, int x, int y);
@@ -75,7 +77,8 @@ class ImageTexture final : public Texture {
   bool m_Reshaped = true;
   int m_FirstChangedRow = 0;
   int m_EndChangedRow = 0;
-  uint64_t m_DrawnIn = 0;  // the span of the driver's work that last read the GPU's copy
+  uint64_t m_DrawnIn = 0;
+  uint64_t m_Version = 0;  // the span of the driver's work that last read the GPU's copy
 };
 
 }  // namespace Runtime

@@ -310,6 +310,61 @@ TEST_F(DrawingTest, AChangeThatAnUnfinishedFrameReadsGoesWholeToANewTexture) {
   EXPECT_THAT(Rows(), ElementsAre("RRRKKKKK", "KRKKKKKK", "KRKKKKKK", "KKKKKKKK"));
 }
 
+// Between the changes, each frame would draw what the screen already holds: it draws nothing.
+TEST_F(DrawingTest, AFrameIsDrawnOnlyWhenWhatItReadsHasChanged) {
+  const auto texture = PaintTexture({"W"});
+  const auto tinted =
+      MaterialOf("#pass\n#fragment\nuniform vec4 _Tint;\nvec4 Shade() { return MainColor(v_Uv0) * v_Color * _Tint; }");
+  tinted->SetColor("_Tint", Color::White());
+  const auto sprite = AddSprite(*texture, {0, 0});
+  sprite->SetSharedMaterial(tinted);
+  Shader::Globals().SetColor("_Shown", Color::Green());
+  AddBlock(Color::White(), {2, 0, 1, 1})
+      ->SetSharedMaterial(MaterialOf("#pass\n#fragment\nuniform vec4 _Shown;\nvec4 Shade() { return _Shown; }"));
+  Overlay overlay;
+  overlay.Add({4, 0, 1, 1}, Color::Blue());
+
+  const std::tuple<std::string_view, std::function<void()>, std::string_view> changes[] = {
+      {"a sprite moves", [&] { sprite->GetTransform()->SetPosition({1, 0}); }, "KWGKBKKK"},
+      {"a texture's pixels", [&] { texture->SetPixel(0, 0, Color::Yellow()); }, "KYGKBKKK"},
+      {"a sprite's colour", [&] { sprite->SetColor(Color::Red()); }, "KRGKBKKK"},
+      {"a material's value", [&] { tinted->SetColor("_Tint", Color::Clear()); }, "KKGKBKKK"},
+      {"a global that a shader reads", [&] { Shader::Globals().SetColor("_Shown", Color::Red()); }, "KKRKBKKK"},
+      {"retained geometry", [&] { overlay.Add({5, 0, 1, 1}, Color::White()); }, "KKRKBWKK"},
+      {"the camera", [&] { camera->SetBackgroundColor(Color::White()); }, "WWRWBWWW"},
+  };
+  EXPECT_EQ(BottomRow(), "WKGKBKKK");
+  for (const auto& [change, make, shown] : changes) {
+    SCOPED_TRACE(change);
+    Screenshot();
+    EXPECT_EQ(RenderStats::Current().drawCalls, 0);
+    make();
+    EXPECT_EQ(BottomRow(), shown);
+    EXPECT_GT(RenderStats::Current().drawCalls, 0);
+  }
+}
+
+// A texture that is drawn into, and a screen that was drawn on outside the frame, are not followed by a print.
+TEST_F(DrawingTest, WhatAFrameCannotVouchForIsDrawnEveryTime) {
+  const auto target = Create<RenderTexture>(8, 4);
+  AddBlock(Color::Red(), {0, 0, 1, 1});
+  Overlay overlay;
+  overlay.Add({1, 0, 1, 1}, Color::White(), {.texture = target});
+  for (int frame = 0; frame < 2; ++frame) {
+    EXPECT_EQ(BottomRow(), "RKKKKKKK");
+    EXPECT_GT(RenderStats::Current().drawCalls, 0);
+  }
+
+  DestroyImmediate(target);
+  Screenshot();
+  Screenshot();
+  EXPECT_EQ(RenderStats::Current().drawCalls, 0);
+  camera->SetBackgroundColor(Color::Blue());
+  RenderPipeline::DrawCamera(*camera);
+  camera->SetBackgroundColor(Color::Black());
+  EXPECT_EQ(BottomRow(), "RWKKKKKK");
+}
+
 TEST_F(DrawingTest, AValueComesFromTheSlotTheRendererTheMaterialOrTheGlobals) {
   const auto material = MaterialOf("#pass\n#fragment\nuniform vec4 _Tint;\nvec4 Shade() { return _Tint; }");
   const auto copy = material->Copy();

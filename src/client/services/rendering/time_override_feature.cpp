@@ -30,6 +30,8 @@ class TimeOverrideFeature::ShaderTimeOverridePass final : public RenderPass {
  public:
   ShaderTimeOverridePass() { stage = RenderStage::BeforePrePasses; }
 
+  bool OnlySetsGlobals() const override { return true; }
+
   void Execute(const CameraFrame&) override {
     if (!s_Enabled) return;
     const bool paused = IsPaused();

@@ -2,6 +2,7 @@
 
 #include "runtime/core/error.h"
 #include "runtime/render/camera.h"
+#include "runtime/render/gl/frame_print.h"
 #include "runtime/render/gl/painter.h"
 #include "runtime/render/renderers/sorting_group.h"
 #include "runtime/scene/transform.h"
@@ -104,6 +105,18 @@ void FrameQueue::Emit(const Command& command) {
   const auto loose = std::span(m_LooseIndices).subspan(command.batch.firstIndex, command.batch.indexCount);
   indices.insert(indices.end(), loose.begin(), loose.end());
   m_Calls.back().batch.indexCount += command.batch.indexCount;
+}
+
+void FrameQueue::Describe(FramePrint& print, const RenderTexture& target, const Matrix4& worldToClip) const {
+  // The copied geometry is made anew for each use, and only its content tells.
+  print.Add(std::span(m_Stream.Get().vertices));
+  print.Add(std::span(m_Stream.Get().indices));
+  print.Add(m_OpaqueCalls);
+  for (const Command& call : m_Calls) {
+    if (call.geometry != &m_Stream) print.Add(call.geometry->Version());
+    print.Add(m_Matrices[call.matrix]);
+    Painter::Describe(print, target, worldToClip, call.batch, m_Matrices[call.matrix]);
+  }
 }
 
 void FrameQueue::Draw(Painter& painter, std::span<const Command> calls) {

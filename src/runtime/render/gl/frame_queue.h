@@ -7,7 +7,9 @@
 
 namespace Runtime {
 
+class FramePrint;
 class Painter;
+class RenderTexture;
 
 // The draw queue that the pipeline fills, sorts and draws for each camera. It keeps its memory from one use to the
 // next.
@@ -18,6 +20,8 @@ class FrameQueue final : public DrawQueue {
   void DrawOpaque(Painter& painter) { Draw(painter, std::span(m_Calls).first(m_OpaqueCalls)); }
   void DrawTransparent(Painter& painter) { Draw(painter, std::span(m_Calls).subspan(m_OpaqueCalls)); }
   bool IsEmpty() const { return m_Calls.empty(); }
+  // What drawing all of it into `target` would give the driver.
+  void Describe(FramePrint& print, const RenderTexture& target, const Matrix4& worldToClip) const;
 
   Handle<Camera> GetCamera() const override { return m_Camera; }
   bool Sees(int layer) const override { return static_cast<unsigned>(layer) < 32 && (m_CullingMask >> layer & 1); }

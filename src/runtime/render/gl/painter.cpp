@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "runtime/core/scoped.h"
+#include "runtime/render/gl/frame_print.h"
 #include "runtime/render/gl/shader_program.h"
 #include "runtime/render/material.h"
 #include "runtime/render/quality.h"
@@ -98,6 +99,32 @@ void SetNumbers(const ShaderProgram::Uniform& uniform, const PropertyBlock::Valu
   }
 }
 
+Texture& SampledTexture(const PropertyBlock::Value* value, const RenderTexture& target) {
+  const auto* handle = std::get_if<Handle<Texture>>(value);
+  Texture* texture = handle ? handle->Get() : nullptr;
+  // Reading what is being drawn into has no defined result.
+  return texture && texture != &target ? *texture : *ImageTexture::White();
+}
+
+// A texture that is drawn into may change without a trace in the frames that read it.
+void DescribeTexture(FramePrint& print, const Texture& texture) {
+  const auto* image = dynamic_cast<const ImageTexture*>(&texture);
+  if (!image) return print.Refuse();
+  print.Add(image->Version());
+  print.Add(image->Filter());
+  print.Add(image->Wrap());
+}
+
+void DescribeValue(FramePrint& print, const PropertyBlock::Value* value) {
+  if (!value) return print.Add(std::variant_npos);
+  print.Add(value->index());
+  std::visit(
+      [&]<class T>(const T& held) {
+        if constexpr (std::is_trivially_copyable_v<T>) print.Add(held);
+      },
+      *value);
+}
+
 }  // namespace
 
 // Where a draw finds the values of its uniforms, the first place first.
@@ -112,12 +139,66 @@ struct Painter::Sources {
   }
 };
 
+// What a draw reads, found before anything is given to the driver.
+struct Painter::Draft {
+  const Material& material;
+  Shader& shader;
+  Sources sources;
+  unsigned features;
+  bool premultiplied;
+};
+
+Painter::Draft Painter::Prepare(const RenderTexture& target, const Matrix4& worldToClip, const Batch& batch,
+                                const Matrix4& toWorld) {
+  const DrawState& state = batch.state;
+  const Material& material = *(state.material ? state.material : Material::DefaultSprite());
+  Shader& shader = *(material.GetShader() ? material.GetShader() : kFaulty.Get());
+
+  PropertyBlock& own = Immortal<PropertyBlock, Painter>();
+  own.Clear();
+  own.SetMatrix(kToClip, worldToClip * toWorld);
+  own.SetMatrix(kToWorld, toWorld);
+  if (state.clip) own.SetVector(kClipRect, {state.clip->x, state.clip->y, state.clip->XMax(), state.clip->YMax()});
+  if (state.texture) own.SetTexture(kMainTexture, state.texture);
+  const Sources sources{{&own, state.properties, &material, &Shader::Globals()}};
+  const auto* drawnInto = dynamic_cast<const RenderTexture*>(&SampledTexture(sources.Find(kMainTexture), target));
+  const bool premultiplied = drawnInto && drawnInto->IsPremultiplied();
+  const unsigned features = FeaturesOf(state) | (premultiplied ? ShaderProgram::kPremultiplied : 0u);
+  return {material, shader, sources, features, premultiplied};
+}
+
+void Painter::Describe(FramePrint& print, const RenderTexture& target, const Matrix4& worldToClip, const Batch& batch,
+                       const Matrix4& toWorld) {
+  const Draft draft = Prepare(target, worldToClip, batch, toWorld);
+  print.Add(batch.firstIndex);
+  print.Add(batch.indexCount);
+  print.Add(batch.state.stencil);
+  print.Add(draft.shader.Id());
+  print.Add(draft.features);
+  for (int i = 0; i < draft.shader.PassCount(); ++i) {
+    ShaderProgram* program = draft.shader.Program(i, draft.features);
+    if (!program) program = kFaulty.Get()->Program(0, draft.features);
+    print.Add(program);
+    for (const ShaderProgram::Uniform& uniform : program->Uniforms()) {
+      const PropertyBlock::Value* value = draft.sources.Find(uniform.id);
+      if (uniform.isTexelSize) {
+        print.Add(SampledTexture(value, target).Size());
+      } else if (uniform.type == GL_SAMPLER_2D) {
+        DescribeTexture(print, SampledTexture(value, target));
+      } else {
+        DescribeValue(print, value);
+      }
+    }
+  }
+}
+
 Painter::Painter(RenderTexture& target, const PixelRect& viewport, const Matrix4& worldToClip)
     : m_Target(target), m_Viewport(viewport), m_WorldToClip(worldToClip) {
   Resume();
 }
 
 void Painter::Resume() {
+  m_Target.NoteWrite();
   glBindFramebuffer(GL_FRAMEBUFFER, m_Target.Framebuffer());
   glViewport(m_Viewport.x, m_Viewport.y, m_Viewport.width, m_Viewport.height);
   m_DepthIsClear = false;
@@ -140,21 +221,8 @@ void Painter::ClearBoundTarget(std::optional<Color> color, bool depth) {
 }
 
 void Painter::Draw(GeometryBuffer& geometry, const Batch& batch, const Matrix4& toWorld, std::optional<int> pass) {
+  const auto [material, shader, sources, features, premultiplied] = Prepare(m_Target, m_WorldToClip, batch, toWorld);
   const DrawState& state = batch.state;
-  const Material& material = *(state.material ? state.material : Material::DefaultSprite());
-  Shader& shader = *(material.GetShader() ? material.GetShader() : kFaulty.Get());
-
-  PropertyBlock& own = Immortal<PropertyBlock, Painter>();
-  own.Clear();
-  own.SetMatrix(kToClip, m_WorldToClip * toWorld);
-  own.SetMatrix(kToWorld, toWorld);
-  if (state.clip) own.SetVector(kClipRect, {state.clip->x, state.clip->y, state.clip->XMax(), state.clip->YMax()});
-  if (state.texture) own.SetTexture(kMainTexture, state.texture);
-  const Sources sources{{&own, state.properties, &material, &Shader::Globals()}};
-  const auto* drawnInto = dynamic_cast<const RenderTexture*>(&TextureFor(sources.Find(kMainTexture)));
-  const bool premultiplied = drawnInto && drawnInto->IsPremultiplied();
-  const unsigned features = FeaturesOf(state) | (premultiplied ? ShaderProgram::kPremultiplied : 0u);
-
   for (int i = pass.value_or(0), end = pass ? *pass + 1 : shader.PassCount(); i < end; ++i) {
     ShaderProgram* program = shader.Program(i, features);
     ApplyUniforms(program ? *program : *kFaulty.Get()->Program(0, features), sources);
@@ -203,11 +271,6 @@ void Painter::ApplyUniforms(ShaderProgram& program, const Sources& sources) {
   }
 }
 
-Texture& Painter::TextureFor(const PropertyBlock::Value* value) const {
-  const auto* handle = std::get_if<Handle<Texture>>(value);
-  Texture* texture = handle ? handle->Get() : nullptr;
-  // Reading what is being drawn into has no defined result.
-  return texture && texture != &m_Target ? *texture : *ImageTexture::White();
-}
+Texture& Painter::TextureFor(const PropertyBlock::Value* value) const { return SampledTexture(value, m_Target); }
 
 }  // namespace Runtime

@@ -6,6 +6,7 @@
 
 namespace Runtime {
 
+class FramePrint;
 class ShaderProgram;
 
 // Turns batches into GL calls, for one viewport of one target. It lives on the stack while they are drawn, and assumes
@@ -24,8 +25,16 @@ class Painter {
   // For a shader that reads a depth buffer: "_MainTex" is then that of the batch's render texture.
   void SampleDepth() { m_SamplesDepth = true; }
 
+  // Adds to `print` what Draw would give the driver for every pass, but for the geometry's own content.
+  static void Describe(FramePrint& print, const RenderTexture& target, const Matrix4& worldToClip, const Batch& batch,
+                       const Matrix4& toWorld);
+
  private:
   struct Sources;
+  struct Draft;
+
+  static Draft Prepare(const RenderTexture& target, const Matrix4& worldToClip, const Batch& batch,
+                       const Matrix4& toWorld);
 
   void ApplyPass(const ShaderSource::Pass& pass);
   void ApplyUniforms(ShaderProgram& program, const Sources& sources);
