@@ -1,6 +1,7 @@
 #include "runtime/render/geometry.h"
 
 #include <GLES3/gl3.h>
+#include <xxhash.h>
 
 #include "runtime/render/render_stats.h"
 
@@ -46,6 +47,16 @@ void Geometry::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const 
 void Geometry::AddQuad(const Rect& area, Color32 color, Vector4 uv) {
   const auto [a, b, c, d] = QuadCorners(area, color, uv);
   AddQuad(a, b, c, d);
+}
+
+uint64_t GeometryBuffer::ContentDigest() const {
+  if (std::exchange(m_DigestedVersion, m_Version) != m_Version) {
+    const std::span vertices(m_Geometry.vertices);
+    const std::span indices(m_Geometry.indices);
+    m_Digest =
+        XXH3_64bits_withSeed(indices.data(), indices.size_bytes(), XXH3_64bits(vertices.data(), vertices.size_bytes()));
+  }
+  return m_Digest;
 }
 
 bool GeometryBuffer::Bind() {

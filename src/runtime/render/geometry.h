@@ -66,6 +66,8 @@ class GeometryBuffer {
   }
   // Differs after every edit, and from that of every other buffer.
   uint64_t Version() const { return m_Version; }
+  // A digest of the content, made again only after an edit.
+  uint64_t ContentDigest() const;
 
   // For the renderer: sends what changed and binds the buffers. Answers false when an index names no vertex.
   bool Bind();
@@ -75,6 +77,8 @@ class GeometryBuffer {
 
   Geometry m_Geometry;
   uint64_t m_Version = ++s_Versions;
+  mutable uint64_t m_DigestedVersion = 0;
+  mutable uint64_t m_Digest = 0;
   bool m_Edited = true;
   bool m_Sound = true;
   GpuName<GpuKind::VertexArray> m_Layout;

@@ -108,12 +108,10 @@ void FrameQueue::Emit(const Command& command) {
 }
 
 void FrameQueue::Describe(FramePrint& print, const RenderTexture& target, const Matrix4& worldToClip) const {
-  // The copied geometry is made anew for each use, and only its content tells.
-  print.Add(std::span(m_Stream.Get().vertices));
-  print.Add(std::span(m_Stream.Get().indices));
+  // Geometry is often made anew just as it was: only its content tells.
   print.Add(m_OpaqueCalls);
   for (const Command& call : m_Calls) {
-    if (call.geometry != &m_Stream) print.Add(call.geometry->Version());
+    print.Add(call.geometry->ContentDigest());
     print.Add(m_Matrices[call.matrix]);
     Painter::Describe(print, target, worldToClip, call.batch, m_Matrices[call.matrix]);
   }
