@@ -34,6 +34,9 @@ end
 
 local package, searchpath = package, package.searchpath
 package.loadlib = nil
+-- Modules come from the host's loaders, or from a path that the host sets: never from the machine's own folders, the
+-- working folder or the paths that the process's environment names.
+package.path, package.cpath = "", ""
 package.searchers = { package.searchers[1], function(name)
   local path, complaint = searchpath(name, package.path)
   if not path then return complaint end

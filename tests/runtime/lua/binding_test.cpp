@@ -4,6 +4,7 @@
 #include "runtime/reflect/reflect.h"
 #include "runtime/scene/behaviour.h"
 #include "runtime/scene/transform.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_app.h"
 
 namespace Sample {
@@ -291,6 +292,18 @@ TEST_F(BindingTest, ModulesComeFromOpenersAndLoaders) {
   EXPECT_THAT(app.LuaError("require('absent')"), HasSubstr("module 'absent' not found"));
   EXPECT_THAT(app.LuaError("require('cjson').decode('[')"), HasSubstr("Expected value"));
   EXPECT_THAT(app.LuaError("require('faulty')"), HasSubstr("Scripts/faulty.lua.txt:2: attempt to index"));
+
+  // Nor from the machine: a module that the process's environment or the working folder would offer is not found.
+  const Testing::TempFolder stray;
+  stray.Write("stray.lua", "return 'ran'");
+  const std::filesystem::path before = std::filesystem::current_path();
+  setenv("LUA_PATH", (stray.Path() / "?.lua").c_str(), 1);
+  std::filesystem::current_path(stray.Path());
+  const auto fresh = Lua::Environment::Open();
+  const auto found = fresh->DoString("return (pcall(require, 'stray'))");
+  std::filesystem::current_path(before);
+  unsetenv("LUA_PATH");
+  EXPECT_THAT(found, ElementsAre(Value(false)));
 }
 
 // What the host is told of an error names the file that its chunk was read from, and where it was raised.
