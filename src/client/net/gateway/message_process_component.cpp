@@ -55,7 +55,7 @@ void CloseMetricsRecord(SCPacket& reply, const Runtime::Handle<Engine::NetworkMo
   const PBResponse& response = reply.GetResponse();
   std::string_view error;
   if (!IsSuccess(response)) error = response.info().empty() ? "Unknown error" : std::string_view(response.info());
-  monitor->EndWsRequest(response.msgid(), response.code(), static_cast<int>(reply.ResponseData().size()), error);
+  monitor->EndWsRequest(response.msgid(), response.code(), static_cast<int>(reply.ResponseSize()), error);
 }
 
 void HandleFailure(const PBResponse& response) {

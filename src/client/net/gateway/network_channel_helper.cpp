@@ -24,6 +24,15 @@ std::nullptr_t Refuse(std::string_view warning) {
   return nullptr;
 }
 
+// What is wrong with a reply's header for this body, if anything.
+std::optional<std::string> FaultOf(const IPacketHeader& header, std::string_view body) {
+  const auto* reply = dynamic_cast<const SCPacketHeader*>(&header);
+  if (!reply || !reply->IsValid()) return "Packet header is invalid.";
+  if (reply->Id != SCPacket::PackId()) return fmt::format("Can not deserialize packet for packet id '{}'.", reply->Id);
+  if (std::ssize(body) != reply->PacketLength()) return "Packet is invalid";
+  return std::nullopt;
+}
+
 // What the network thread made of a message's envelope.
 struct ReadEnvelope final : WebSocket::Reading {
   // One that held a large envelope would hoard its memory.
@@ -56,12 +65,11 @@ WebSocket::Reader NetworkChannelHelper::MakeReader() const {
 
 std::shared_ptr<Packet> NetworkChannelHelper::DeserializeRead(const IPacketHeader& header, std::string_view source,
                                                               std::unique_ptr<Reading>& reading) {
-  std::shared_ptr<Packet> packet = DeserializePacket(header, source);
   auto* envelope = dynamic_cast<ReadEnvelope*>(reading.get());
-  if (packet && envelope && std::exchange(envelope->isParsed, false)) {
-    static_cast<SCPacket&>(*packet).Adopt(envelope->response);
-  }
-  return packet;
+  if (!envelope || !std::exchange(envelope->isParsed, false)) return DeserializePacket(header, source);
+  if (const auto fault = FaultOf(header, source)) return Refuse(*fault);
+  // Its bytes are not kept: the envelope is all that anyone reads of them.
+  return SCPacket::Create(envelope->response, source.size());
 }
 
 bool NetworkChannelHelper::Serialize(const Packet& packet, Bytes& destination) {
@@ -83,11 +91,7 @@ std::shared_ptr<IPacketHeader> NetworkChannelHelper::DeserializePacketHeader(std
 }
 
 std::shared_ptr<Packet> NetworkChannelHelper::DeserializePacket(const IPacketHeader& header, std::string_view source) {
-  const auto* reply = dynamic_cast<const SCPacketHeader*>(&header);
-  if (!reply || !reply->IsValid()) return Refuse("Packet header is invalid.");
-  if (reply->Id != SCPacket::PackId())
-    return Refuse(fmt::format("Can not deserialize packet for packet id '{}'.", reply->Id));
-  if (std::ssize(source) != reply->PacketLength()) return Refuse("Packet is invalid");
+  if (const auto fault = FaultOf(header, source)) return Refuse(*fault);
   return SCPacket::Create(source);
 }
 

@@ -30,6 +30,15 @@ int SCPacket::PackId() {
 std::shared_ptr<SCPacket> SCPacket::Create(std::string_view responseData) {
   auto packet = Framework::ReferencePool::Acquire<SCPacket>();
   packet->m_ResponseData = responseData;
+  packet->m_ResponseSize = responseData.size();
+  return packet;
+}
+
+std::shared_ptr<SCPacket> SCPacket::Create(PBResponse& parsed, size_t responseSize) {
+  auto packet = Framework::ReferencePool::Acquire<SCPacket>();
+  packet->m_Response.Swap(&parsed);
+  packet->m_IsParsed = true;
+  packet->m_ResponseSize = responseSize;
   return packet;
 }
 
@@ -40,11 +49,12 @@ std::pair<std::string_view, std::string_view> SCPacket::ParseAction(std::string_
 }
 
 void SCPacket::Clear() {
-  if (m_ResponseData.size() > kLargestKeptBody) {
+  if (m_ResponseSize > kLargestKeptBody) {
     Bytes().swap(m_ResponseData);
     PBResponse().Swap(&m_Response);
   }
   m_ResponseData.clear();
+  m_ResponseSize = 0;
   m_IsParsed = false;
 }
 
@@ -59,11 +69,6 @@ const PBResponse& SCPacket::GetResponse() {
   }
   m_IsParsed = true;
   return m_Response;
-}
-
-void SCPacket::Adopt(PBResponse& parsed) {
-  m_Response.Swap(&parsed);
-  m_IsParsed = true;
 }
 
 REFLECT(CSPacket, type) {

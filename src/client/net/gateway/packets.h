@@ -55,11 +55,13 @@ class CSPacket final : public CSPacketBase {
 };
 
 // One reply or push, pooled and cleared after its dispatch. The envelope is parsed on first need, which throws when it
-// is malformed.
+// is malformed, unless it came parsed.
 class SCPacket final : public SCPacketBase {
  public:
   static int PackId();
   static std::shared_ptr<SCPacket> Create(std::string_view responseData);
+  // Takes an envelope that was parsed elsewhere from `responseSize` bytes, and gives back its own storage.
+  static std::shared_ptr<SCPacket> Create(PBResponse& parsed, size_t responseSize);
   // "/shop/buy" is the router "shop" and the action "buy".
   static std::pair<std::string_view, std::string_view> ParseAction(std::string_view action);
 
@@ -67,16 +69,16 @@ class SCPacket final : public SCPacketBase {
   void Clear() override;
   bool ShouldWait() override;
 
-  const Runtime::Bytes& ResponseData() const { return m_ResponseData; }
+  // Of the envelope, as it came.
+  size_t ResponseSize() const { return m_ResponseSize; }
   const PBResponse& GetResponse();
-  // Takes the envelope of its bytes that has been parsed elsewhere, and gives back its own storage.
-  void Adopt(PBResponse& parsed);
   std::string_view RouterId() { return ParseAction(GetResponse().action()).first; }
   std::string_view ActionId() { return ParseAction(GetResponse().action()).second; }
   const Runtime::Bytes& GetData() { return GetResponse().data(); }
 
  private:
-  Runtime::Bytes m_ResponseData;
+  Runtime::Bytes m_ResponseData;  // until it is parsed
+  size_t m_ResponseSize = 0;
   PBResponse m_Response;
   bool m_IsParsed = false;
 };
