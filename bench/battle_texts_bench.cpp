@@ -10,6 +10,7 @@
 #include "client/shell/game_main.h"
 #include "client/world/battle/ui_text_manager.h"
 #include "runtime/render/bitmap.h"
+#include "runtime/render/render_pipeline.h"
 #include "runtime/scene/game_object.h"
 #include "runtime/scene/rect_transform.h"
 #include "runtime/toolkit/canvas/canvas.h"
@@ -105,7 +106,11 @@ class BattleUI {
 
   Handle<GameObject> Spawn(std::string_view json) { return m_App.Spawn(json); }
   Handle<Transform> CanvasTransform() const { return m_Canvas->GetTransform(); }
-  void Step() { m_App.StepDrawn(kFrame); }
+  // Drawn even when it shows what the screen holds, as the still labels' frames do.
+  void Step() {
+    RenderPipeline::ForgetShownFrame();
+    m_App.StepDrawn(kFrame);
+  }
 
  private:
   Testing::TestApp m_App;

@@ -3,6 +3,7 @@
 #include "bench/bench.h"
 #include "runtime/os/screen.h"
 #include "runtime/render/camera.h"
+#include "runtime/render/render_pipeline.h"
 #include "runtime/render/renderers/sprite_renderer.h"
 #include "runtime/render/rig/camera_brain.h"
 #include "runtime/render/rig/impulse.h"
@@ -66,8 +67,10 @@ BENCH(CameraRig) {
   still->SetPriority(0);
 
   int frame = 0;
+  // Drawn even when the still shot shows what the screen holds.
   const auto run = [&] {
     ++frame;
+    RenderPipeline::ForgetShownFrame();
     application.RunFrame(1.0 / 60);
     glFinish();
   };

@@ -15,6 +15,7 @@
 #include "runtime/core/error.h"
 #include "runtime/os/screen.h"
 #include "runtime/render/camera.h"
+#include "runtime/render/render_pipeline.h"
 #include "runtime/render/render_stats.h"
 #include "runtime/render/render_texture.h"
 #include "runtime/render/sprite.h"
@@ -309,14 +310,17 @@ BENCH(MapSkins) {
   skinned.Apply("Winter", 0);
   Bench::Report("assets requested by a second apply", floor.TileLoader().RequestCount() - requested, 0);
 
-  // A frame of the sweep, which paints one column of 50 cells, against a frame of the map at rest.
-  skinned.app.StepDrawn();
-  const double rest = Bench::BestSeconds([&] { skinned.app.StepDrawn(); });
+  // A frame of the sweep, which paints one column of 50 cells, against a frame of the map at rest, which is drawn
+  // as well rather than left out for showing what the screen holds.
+  const auto drawn = [&] {
+    RenderPipeline::ForgetShownFrame();
+    skinned.app.StepDrawn();
+  };
+  drawn();
+  const double rest = Bench::BestSeconds(drawn);
   double sweepFrame = 1e9;
   skinned.map->ApplyFloorSkin({"Zone"}, "default", 1, {});
-  while (floor.IsApplying()) {
-    sweepFrame = std::min(sweepFrame, Bench::WallSeconds([&] { skinned.app.StepDrawn(); }));
-  }
+  while (floor.IsApplying()) sweepFrame = std::min(sweepFrame, Bench::WallSeconds(drawn));
   Bench::Report("a frame of the column sweep / a frame of the map at rest", sweepFrame / rest, 3);
 
   // Alternating skins leaves the same layers and objects as the first two did, and the memory much as it was.

@@ -6,6 +6,7 @@
 #include "runtime/core/object.h"
 #include "runtime/os/files.h"
 #include "runtime/render/property_block.h"
+#include "runtime/render/render_pipeline.h"
 #include "runtime/scene/game_object.h"
 #include "runtime/scene/rect_transform.h"
 #include "runtime/toolkit/canvas/canvas.h"
@@ -181,7 +182,11 @@ BENCH(WebPage) {
   view->Show(false, WebViewEdge::None, 0);
   int finished = 0;
   view->PageFinished.Add([&](int, const std::string&) { ++finished; });
-  const auto frame = [&] { app.StepDrawn(); };
+  // Every frame is drawn, the idle ones too, rather than left out when it shows what the screen holds.
+  const auto frame = [&] {
+    RenderPipeline::ForgetShownFrame();
+    app.StepDrawn();
+  };
   // A page's load, frame by frame until it has been drawn: the frames' time on the main thread, less what as many
   // idle frames take, and the longest frame by the clock.
   const auto load = [&](double idleThread) {

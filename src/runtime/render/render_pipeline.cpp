@@ -354,6 +354,8 @@ void DrawFrame() {
   pipeline.drawnFrame = Time::FrameCount();
 }
 
+void ForgetShownFrame() { State().shownPrint.reset(); }
+
 void DrawCamera(Camera& camera) {
   const auto drawing = BeginDrawing();
   std::vector<View> views;

@@ -10,6 +10,9 @@ void DrawFrame();
 // A base camera and its stack.
 void DrawCamera(Camera& camera);
 
+// The next frame is drawn even if it would show what the screen already holds: for measures of a drawn frame's work.
+void ForgetShownFrame();
+
 // This frame's picture, opaque. It is drawn now if it has not been.
 Bitmap ReadScreen(PixelFormat format = PixelFormat::Rgb24);
 
