@@ -71,16 +71,17 @@ BENCH(UnchangedScreen) {
     frame();
   });
 
-  // The same frame with the screen switched off: what the frame costs with nothing to show. Switching the screen on
-  // again rebuilds it, which the frames before the measure take care of.
+  // The same frame with the screen switched off: what the frame costs with nothing to show. Both are drawn, as every
+  // frame on a device is, and the frames before the measure rebuild the screen and put its picture up, so that what is
+  // measured is a frame that shows what the screen already holds.
   const auto showScreen = [&](bool shown) {
     return [&, shown] {
       canvas->GetGameObject()->SetActive(shown);
-      for (int warm = 0; warm < 3; ++warm) frame();
+      for (int warm = 0; warm < 3; ++warm) drawnFrame();
     };
   };
   const Bench::Work frames = [&] {
-    for (int turn = 0; turn < 20; ++turn) frame();
+    for (int turn = 0; turn < 200; ++turn) drawnFrame();
   };
   Bench::CompareStates("an unchanged frame of 2,000 graphics / an empty frame, by turns", 1.1, showScreen(true), frames,
                        showScreen(false), frames);
