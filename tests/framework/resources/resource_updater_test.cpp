@@ -365,7 +365,9 @@ class Victim {
   void Begin(const std::string& prefix) const { ASSERT_GT(write(m_Pipe, prefix.data(), prefix.size()), 0); }
 
  private:
-  [[noreturn]] void Run(const Path& folder, const Pack::Result& packed) const {
+  // Whatever goes wrong ends this process: an exception let out would run the rest of the test, and its teardown,
+  // a second time in here.
+  [[noreturn]] void Run(const Path& folder, const Pack::Result& packed) const noexcept {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     char prefix[100] = {};
     if (read(m_Pipe, prefix, sizeof prefix - 1) > 0) {
