@@ -193,7 +193,7 @@ std::shared_ptr<Environment> Environment::Open() {
 Environment& Environment::Of(lua_State* lua) { return **static_cast<Environment**>(lua_getextraspace(lua)); }
 
 void Environment::Close() {
-  m_Open = false;
+  m_Open->store(false, std::memory_order_relaxed);
   if (m_Visitors > 0 || !m_State) return;
   lua_close(std::exchange(m_State, nullptr));
   m_Blocks.Release();
@@ -257,7 +257,7 @@ Function Environment::Load(std::string_view source, const std::string& chunkName
 }
 
 Values Environment::DoString(std::string_view source, const std::string& chunkName, const std::string& file) {
-  return m_Open ? Load(source, chunkName, file).Call<Values>() : Values();
+  return IsOpen() ? Load(source, chunkName, file).Call<Values>() : Values();
 }
 
 void Environment::SetScriptRoot(std::string_view folder) {
@@ -310,7 +310,7 @@ void Environment::CollectGarbage() {
   if (const Frame frame{shared_from_this()}) lua_gc(m_State, LUA_GCCOLLECT);
 }
 
-size_t Environment::MemoryInUse() const { return m_Open ? m_Allocated : 0; }
+size_t Environment::MemoryInUse() const { return IsOpen() ? m_Allocated : 0; }
 
 size_t Environment::ReferenceCount() const {
   const Frame frame(m_Globals);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <map>
 #include <memory>
@@ -39,7 +40,7 @@ class Environment final : public std::enable_shared_from_this<Environment> {
 
   // References turn inert at once. Called from inside a script, it lets that script run to its end first.
   void Close();
-  bool IsOpen() const { return m_Open; }
+  bool IsOpen() const { return m_Open->load(std::memory_order_relaxed); }
   // The environments of the process whose memory is not yet freed.
   static int OpenCount();
 
@@ -73,6 +74,9 @@ class Environment final : public std::enable_shared_from_this<Environment> {
 
   // For the binding.
   lua_State* State() const { return m_State; }
+  // Whether it is open, in a flag that outlives it. References keep the flag and read it, rather than take a count of
+  // the environment's owners, which is an atomic operation; it also tells them whose values they are.
+  const std::shared_ptr<std::atomic<bool>>& OpenFlag() const { return m_Open; }
   // Called in a catch block whose exception is about to become a Lua error: should that error come back to the host,
   // the exception itself is thrown again.
   void RememberThrown(std::string message);
@@ -92,7 +96,7 @@ class Environment final : public std::enable_shared_from_this<Environment> {
   size_t m_MemoryLimit = 0;
   BlockPool m_Blocks;  // before the state, which it serves from the start
   lua_State* m_State;
-  bool m_Open = true;
+  std::shared_ptr<std::atomic<bool>> m_Open = std::make_shared<std::atomic<bool>>(true);
   int m_Visitors = 0;
   int m_LoaderCount = 0;
   Table m_Globals;

@@ -10,6 +10,7 @@ namespace Runtime::Lua {
 struct Reference::Slot {
   Slot(lua_State* lua, int index)
       : environment(Environment::Of(lua).weak_from_this()),
+        open(Environment::Of(lua).OpenFlag()),
         identity(lua_topointer(lua, index)),
         luaType(lua_type(lua, index)) {
     lua_pushvalue(lua, index);
@@ -21,12 +22,13 @@ struct Reference::Slot {
     if (open && lua_checkstack(open->State(), 2)) luaL_unref(open->State(), LUA_REGISTRYINDEX, key);
   }
 
-  std::shared_ptr<Environment> Open() const {
-    auto locked = environment.lock();
-    return locked && locked->IsOpen() ? locked : nullptr;
-  }
+  bool IsOpen() const { return open->load(std::memory_order_relaxed); }
+  std::shared_ptr<Environment> Open() const { return IsOpen() ? environment.lock() : nullptr; }
+  // Whether this is a value of the environment that runs `lua`.
+  bool In(lua_State* lua) const { return IsOpen() && Environment::Of(lua).OpenFlag() == open; }
 
   std::weak_ptr<Environment> environment;
+  std::shared_ptr<const std::atomic<bool>> open;
   const void* identity;
   int luaType;
   int key;
@@ -40,7 +42,7 @@ Reference::Reference(const Reference& other, int luaType) {
   if (other.m_Slot && other.m_Slot->luaType == luaType) m_Slot = other.m_Slot;
 }
 
-Reference::operator bool() const { return GetEnvironment() != nullptr; }
+Reference::operator bool() const { return m_Slot && m_Slot->IsOpen(); }
 
 std::string_view Reference::TypeName() const { return lua_typename(nullptr, m_Slot ? m_Slot->luaType : LUA_TNIL); }
 
@@ -49,7 +51,7 @@ const void* Reference::Identity() const { return m_Slot ? m_Slot->identity : nul
 std::shared_ptr<Environment> Reference::GetEnvironment() const { return m_Slot ? m_Slot->Open() : nullptr; }
 
 void Reference::Push(lua_State* lua) const {
-  if (GetEnvironment().get() == &Environment::Of(lua)) {
+  if (m_Slot && m_Slot->In(lua)) {
     lua_rawgeti(lua, LUA_REGISTRYINDEX, m_Slot->key);
   } else {
     lua_pushnil(lua);
