@@ -24,16 +24,20 @@ constexpr int kSliceFrames = 1024;
 // Of a longer frame only so much is mixed.
 constexpr double kLongestMixSeconds = 60;
 
-// An open device with its context, which is the current one.
+// An open device with its context, which is the current one. Voices are sent to no effect, so the context keeps no
+// room for sends: the library sets that room aside for each of the voices that it holds ready.
 class Device {
  public:
   // The system's default.
-  static std::unique_ptr<Device> OpenSpeakers() { return Open(alcOpenDevice(nullptr), {ALC_HRTF_SOFT, ALC_FALSE, 0}); }
+  static std::unique_ptr<Device> OpenSpeakers() {
+    return Open(alcOpenDevice(nullptr), {ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0});
+  }
 
   static std::unique_ptr<Device> OpenMemory() {
-    return Open(alcLoopbackOpenDeviceSOFT(nullptr),
-                {ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_FREQUENCY, kSampleRate,
-                 ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, 0});
+    return Open(
+        alcLoopbackOpenDeviceSOFT(nullptr),
+        {ALC_HRTF_SOFT, ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, ALC_FREQUENCY,
+         kSampleRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, 0});
   }
 
   Device(ALCdevice* device, ALCcontext* context) : m_Device(device), m_Context(context) {
