@@ -93,8 +93,13 @@ unsigned RenderTexture::Framebuffer() {
 }
 
 unsigned RenderTexture::DepthBuffer() {
-  if (!IsAllocated()) Allocate();
+  RequireDepth();
   return m_HasDepth ? m_Depth.Get() : 0;
+}
+
+void RenderTexture::RequireDepth() {
+  if (!IsAllocated()) Allocate();
+  if (m_HasDepth && !m_Depth) AllocateDepth();
 }
 
 void RenderTexture::Allocate() {
@@ -103,16 +108,34 @@ void RenderTexture::Allocate() {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
   const ScopeExit rebind([&] { glBindFramebuffer(GL_FRAMEBUFFER, bound); });
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  if (m_Format != TargetFormat::Depth) {
+  // A texture of depth alone is nothing without it.
+  const bool depthAlone = m_Format == TargetFormat::Depth;
+  if (depthAlone) {
+    Attach(GL_DEPTH_STENCIL_ATTACHMENT, m_Depth.Get(), GL_DEPTH24_STENCIL8, Area());
+  } else {
     Attach(GL_COLOR_ATTACHMENT0, m_Color.Get(), m_Format == TargetFormat::Float ? GL_R32F : GL_RGBA8, Area());
   }
-  if (m_HasDepth) Attach(GL_DEPTH_STENCIL_ATTACHMENT, m_Depth.Get(), GL_DEPTH24_STENCIL8, Area());
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Release();
     throw Error("The graphics driver refuses the render texture '{}' of {} x {}.", Name(), m_Width, m_Height);
   }
-  Painter::ClearBoundTarget(Color::Clear(), true);
+  Painter::ClearBoundTarget(Color::Clear(), depthAlone);
   NoteWrite();
+}
+
+// Nothing has tested or written the depth and the stencil so far, so they are clear whatever the colour holds.
+void RenderTexture::AllocateDepth() {
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  const ScopeExit rebind([&] { glBindFramebuffer(GL_FRAMEBUFFER, bound); });
+  glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer.Get());
+  Attach(GL_DEPTH_STENCIL_ATTACHMENT, m_Depth.Get(), GL_DEPTH24_STENCIL8, Area());
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Release();
+    throw Error("The graphics driver refuses the depth of the render texture '{}' of {} x {}.", Name(), m_Width,
+                m_Height);
+  }
+  Painter::ClearBoundTarget(std::nullopt, true);
 }
 
 REFLECT_ENUM(TargetFormat, Rgba32, Float, Depth)

@@ -7,7 +7,9 @@ namespace Runtime {
 // Float has one 32-bit channel. Depth has no colour: shaders read its depth buffer.
 enum class TargetFormat { Rgba32, Float, Depth };
 
-// A texture that is drawn into. It starts out transparent black, and takes memory only once it is used.
+// A texture that is drawn into. It starts out transparent black, and takes memory only once it is used. Its depth and
+// stencil take memory only once a draw tests or writes them, or a shader reads the depth: until then they could only
+// be clear, and are made clear.
 class RenderTexture final : public Texture {
  public:
   // Any depth bits above 0 give a 24-bit depth buffer with a stencil. Throws for a size that a bitmap may not have.
@@ -39,6 +41,8 @@ class RenderTexture final : public Texture {
   unsigned Upload() override;
   unsigned Framebuffer();
   unsigned DepthBuffer();
+  // Before a draw that tests or writes the depth or the stencil; nothing when there is none.
+  void RequireDepth();
   // Blending leaves the colour of a translucent pixel multiplied by its alpha; clearing and copying do not.
   bool IsPremultiplied() const { return m_Premultiplied; }
   // How often it has been drawn into, cleared or emptied.
@@ -48,6 +52,7 @@ class RenderTexture final : public Texture {
 
  private:
   void Allocate();
+  void AllocateDepth();
 
   int m_Width;
   int m_Height;

@@ -228,6 +228,7 @@ void Painter::Draw(GeometryBuffer& geometry, const Batch& batch, const Matrix4& 
     ApplyUniforms(program ? *program : *kFaulty.Get()->Program(0, features), sources);
     ApplyPass(shader.Source().passes[i]);
     m_Target.SetPremultiplied(premultiplied || shader.Source().passes[i].blend != ShaderSource::Blend::Off);
+    if (state.stencil.mode != Stencil::Mode::Off) m_Target.RequireDepth();
     ApplyStencil(state.stencil);
     if (!geometry.Bind() || size_t{batch.firstIndex} + batch.indexCount > geometry.Get().indices.size()) return;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
@@ -244,6 +245,7 @@ void Painter::ApplyPass(const ShaderSource::Pass& pass) {
   const bool writes = pass.depth == Depth::Write || pass.depth == Depth::Overwrite;
   if (writes) m_DepthIsClear = false;
   if (Switch(GL_DEPTH_TEST, pass.depth != Depth::Off && !m_DepthIsClear)) {
+    m_Target.RequireDepth();
     glDepthFunc(pass.depth == Depth::Overwrite ? GL_ALWAYS : GL_LEQUAL);
     glDepthMask(writes);
   }
