@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runtime/core/text.h"
+#include "runtime/os/files.h"
 #include "runtime/render/bitmap.h"
 
 struct hb_font_t;
@@ -33,7 +34,8 @@ struct GlyphImage {
 };
 
 // One typeface, shared by the fonts and the shaped texts that use it. It may be opened on any thread, and then belongs
-// to one thread at a time; another thread draws and shapes with a face reopened from it.
+// to one thread at a time; another thread draws and shapes with a face reopened from it. A face of a font file reads
+// only what it needs of the file, when it needs it.
 class FontFace {
  public:
   // How much wider than the regular glyph a bold one is, in font sizes.
@@ -48,6 +50,9 @@ class FontFace {
 
   // Throws an Error that names `source` unless the bytes are a font with outlines.
   FontFace(Bytes file, int index, std::string_view source);
+  // The same for a font file, which stays open. Should it change or be cut short meanwhile, glyphs that it then lacks
+  // are blank.
+  FontFace(const Path& file, int index);
   ~FontFace();
 
   // Never reused, unlike its address.
@@ -67,12 +72,13 @@ class FontFace {
   std::shared_ptr<const FontFace> Reopen() const;
 
  private:
+  struct File;
   struct Libraries;
 
-  FontFace(std::shared_ptr<const Bytes> file, int index, std::string_view source);
+  FontFace(std::shared_ptr<const File> file, int index, std::string_view source);
 
   // Never changed once read, so that faces reopened on other threads may read it too.
-  std::shared_ptr<const Bytes> m_File;
+  std::shared_ptr<const File> m_File;
   int m_Index;
   std::unique_ptr<Libraries> m_Libraries;
   uint32_t m_Id;

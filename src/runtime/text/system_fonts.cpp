@@ -21,7 +21,7 @@ std::mutex s_Opening;
 struct Installed {
   std::shared_ptr<const FontFace> Open() {
     const std::scoped_lock lock(s_Opening);
-    if (!std::exchange(tried, true)) Guarded([&] { face = std::make_shared<FontFace>(ReadFile(path), index, path); });
+    if (!std::exchange(tried, true)) Guarded([&] { face = std::make_shared<FontFace>(Path(path), index); });
     return face;
   }
 
