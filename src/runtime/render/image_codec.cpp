@@ -90,9 +90,11 @@ Bitmap Bitmap::Decode(std::string_view file) {
 
   StartCodecs();
   const Stream stream(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), SDL_RWclose);
-  const Surface decoded = Own((png ? IMG_LoadPNG_RW : IMG_LoadJPG_RW)(stream.get()));
-  const Surface surface =
-      Own(SDL_ConvertSurfaceFormat(decoded.get(), png ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0));
+  Surface surface = Own((png ? IMG_LoadPNG_RW : IMG_LoadJPG_RW)(stream.get()));
+  // Converted only when the decoder gave another layout, and the decoder's picture let go of first: at no time are
+  // there more than two copies of a large picture.
+  const auto format = png ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24;
+  if (surface->format->format != format) surface = Own(SDL_ConvertSurfaceFormat(surface.get(), format, 0));
   Bitmap bitmap(surface->w, surface->h, png ? PixelFormat::Rgba32 : PixelFormat::Rgb24);
   for (int y = 0; y < surface->h; ++y) std::ranges::copy(RowOf(*surface, y), bitmap.Row(y).begin());
   return bitmap;
