@@ -25,6 +25,8 @@ class GpuName {
 
   explicit operator bool() const { return m_Name != 0; }
   unsigned Get() { return m_Name ? m_Name : m_Name = Detail::MakeGpuObject(Kind); }
+  // 0 until Get has made it.
+  unsigned Peek() const { return m_Name; }
   void Reset() {
     if (m_Name) Detail::DeleteGpuObject(Kind, std::exchange(m_Name, 0));
   }

@@ -66,6 +66,8 @@ std::vector<Handle<Object>> FinishPicture(Bitmap pixels, const std::string& path
                                           const std::optional<JsonNode>& sidecar) {
   const PictureSettings settings(path, Vector2Int{pixels.Width(), pixels.Height()}.ToFloat(), sidecar);
   const auto texture = Create<ImageTexture>(std::move(pixels), settings.mipmaps);
+  // Few pictures are ever read.
+  texture->SetKeepsPixels(false);
   texture->SetFilter(settings.filter);
   texture->SetWrap(settings.wrap);
   std::vector<Handle<Object>> objects{texture};

@@ -27,6 +27,28 @@ uint64_t NextVersion() {
   return ++s_Versions;
 }
 
+// Level 0 of a texture, as it was sent: a framebuffer reads every format that a texture may have as RGBA.
+Bitmap ReadBack(GLuint texture, int width, int height, PixelFormat format) {
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  GpuName<GpuKind::Framebuffer> reading;
+  glBindFramebuffer(GL_FRAMEBUFFER, reading.Get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  Bitmap read(width, height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, read.Data().data());
+  glBindFramebuffer(GL_FRAMEBUFFER, bound);
+  GpuWork::Synced();
+  if (format == PixelFormat::Rgba32) return read;
+  if (format == PixelFormat::Rgb24) return read.Converted(format);
+  // Coverage lies in the red channel.
+  Bitmap coverage(width, height, format);
+  const std::span<const uint8_t> from = read.Data();
+  const std::span<uint8_t> to = coverage.Data();
+  for (size_t pixel = 0; pixel < to.size(); ++pixel) to[pixel] = from[pixel * 4];
+  return coverage;
+}
+
 }  // namespace
 
 ImageTexture::ImageTexture(Bitmap pixels, bool mipmaps) : m_Mipmaps(mipmaps) { SetPixels(std::move(pixels)); }
@@ -47,23 +69,34 @@ Handle<ImageTexture> ImageTexture::White() {
 void ImageTexture::SetPixels(Bitmap pixels) {
   Bitmap::CheckSize(pixels.Width(), pixels.Height());
   m_Pixels = std::move(pixels);
+  m_Width = m_Pixels.Width();
+  m_Height = m_Pixels.Height();
+  m_Format = m_Pixels.Format();
+  m_OnGpuAlone = false;
   m_Reshaped = true;
   m_Version = NextVersion();
 }
 
+const Bitmap& ImageTexture::Pixels() const { return HeldPixels(); }
+
+Bitmap& ImageTexture::HeldPixels() const {
+  if (std::exchange(m_OnGpuAlone, false)) m_Pixels = ReadBack(m_Gpu.Peek(), m_Width, m_Height, m_Format);
+  return m_Pixels;
+}
+
 void ImageTexture::Paste(const Bitmap& source, int x, int y) {
-  m_Pixels.Paste(source, x, y);
+  HeldPixels().Paste(source, x, y);
   MarkRowsChanged(y, source.Height());
 }
 
 Color ImageTexture::Pixel(int x, int y) const {
-  if (Wrap() == TextureWrap::Clamp) return m_Pixels.Pixel(x, y);
-  return m_Pixels.Pixel((x % Width() + Width()) % Width(), (y % Height() + Height()) % Height());
+  if (Wrap() == TextureWrap::Clamp) return HeldPixels().Pixel(x, y);
+  return HeldPixels().Pixel((x % Width() + Width()) % Width(), (y % Height() + Height()) % Height());
 }
 
 void ImageTexture::SetPixel(int x, int y, Color color) {
-  if (!m_Pixels.Contains({x, y, 1, 1})) return;
-  m_Pixels.SetPixel(x, y, color);
+  if (!PixelRect{0, 0, m_Width, m_Height}.Contains({x, y, 1, 1})) return;
+  HeldPixels().SetPixel(x, y, color);
   MarkRowsChanged(y, 1);
 }
 
@@ -133,6 +166,10 @@ void ImageTexture::SendRows(int most) {
                   m_Pixels.Row(first).data());
   if (m_Mipmaps && whole) glGenerateMipmap(GL_TEXTURE_2D);
   RenderStats::Current().uploadedBytes += count * m_Pixels.Row(first).size();
+  if (whole && !m_KeepsPixels) {
+    m_Pixels = {};
+    m_OnGpuAlone = true;
+  }
 }
 
 REFLECT_ENUM(PixelFormat, Alpha8, Rgb24, Rgba32)

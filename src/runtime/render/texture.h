@@ -32,6 +32,8 @@ class Texture : public Object {
 };
 
 // A texture whose pixels are kept in memory, where they can be read and changed. What changed is sent at the next draw.
+// One that is mostly drawn, such as a picture read from a file, may leave its pixels to the GPU alone once they are all
+// there: a read or a change then first brings them back from there.
 class ImageTexture final : public Texture {
  public:
   explicit ImageTexture(Bitmap pixels, bool mipmaps = false);
@@ -40,12 +42,17 @@ class ImageTexture final : public Texture {
   // One opaque white pixel, shared by all. It stands in wherever a texture is missing.
   static Handle<ImageTexture> White();
 
-  int Width() const override { return m_Pixels.Width(); }
-  int Height() const override { return m_Pixels.Height(); }
-  PixelFormat Format() const { return m_Pixels.Format(); }
+  int Width() const override { return m_Width; }
+  int Height() const override { return m_Height; }
+  PixelFormat Format() const { return m_Format; }
   bool HasMipmaps() const override { return m_Mipmaps; }
 
-  const Bitmap& Pixels() const { return m_Pixels; }
+  // True unless set otherwise: whether the pixels stay in memory once the GPU has them.
+  bool KeepsPixels() const { return m_KeepsPixels; }
+  void SetKeepsPixels(bool keeps) { m_KeepsPixels = keeps; }
+
+  // Read back from the GPU first when only it holds them, as every read and change here is.
+  const Bitmap& Pixels() const;
   // Differs after every change of the pixels, and from that of every other texture.
   uint64_t Version() const { return m_Version; }
   // Takes their size and format too.
@@ -58,8 +65,8 @@ class ImageTexture final : public Texture {
 
   // Decodes PNG or JPEG. Answers false, and stays as it is, when the file is damaged.
   bool LoadImage(const Bytes& file);
-  Bytes EncodeToPng() const { return m_Pixels.EncodePng(); }
-  Bytes EncodeToJpeg(int quality = 75) const { return m_Pixels.EncodeJpeg(quality); }
+  Bytes EncodeToPng() const { return Pixels().EncodePng(); }
+  Bytes EncodeToJpeg(int quality = 75) const { return Pixels().EncodeJpeg(quality); }
 
   unsigned Upload() override;
   // Sends at most `rows` of what changed to the GPU ahead of a draw, from the bottom up, and answers whether some is
@@ -70,9 +77,16 @@ class ImageTexture final : public Texture {
  private:
   void MarkRowsChanged(int first, int count);
   void SendRows(int most);
+  Bitmap& HeldPixels() const;
 
-  Bitmap m_Pixels;
+  // Empty while only the GPU holds them.
+  mutable Bitmap m_Pixels;
+  int m_Width = 0;
+  int m_Height = 0;
+  PixelFormat m_Format = PixelFormat::Rgba32;
   bool m_Mipmaps;
+  bool m_KeepsPixels = true;
+  mutable bool m_OnGpuAlone = false;
   GpuName<GpuKind::Texture> m_Gpu;
   bool m_Reshaped = true;
   int m_FirstChangedRow = 0;

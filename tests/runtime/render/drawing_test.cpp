@@ -298,6 +298,27 @@ TEST_F(DrawingTest, APictureSentAheadInPartsIsWholeAtItsNextDraw) {
   EXPECT_EQ(RenderStats::Current().uploadedBytes, 0u);
 }
 
+// Once drawn, it reads back from the GPU as it was sent, in each format, and a change is made to what it read back.
+TEST_F(DrawingTest, APictureLeftToTheGpuReadsBackAsItWasAndTakesChanges) {
+  const Bitmap painted = PaintTexture({"RG..", "BW.R"})->Pixels();
+  for (const PixelFormat format : {PixelFormat::Rgba32, PixelFormat::Rgb24, PixelFormat::Alpha8}) {
+    const auto picture = Create<ImageTexture>(painted.Converted(format));
+    picture->SetKeepsPixels(false);
+    Overlay overlay;
+    overlay.Add({0, 0, 4, 2}, Color::White(), {.texture = picture});
+    Screenshot();
+    EXPECT_TRUE(std::ranges::equal(picture->Pixels().Data(), painted.Converted(format).Data())) << int(format);
+
+    picture->SetPixel(3, 1, Color::Clear());
+    picture->Paste(PaintTexture({"W"})->Pixels().Converted(format), 0, 0);
+    Screenshot();
+    Bitmap changed = painted.Converted(format);
+    changed.SetPixel(3, 1, {0, 0, 0, 0});
+    changed.Paste(PaintTexture({"W"})->Pixels(), 0, 0);
+    EXPECT_TRUE(std::ranges::equal(picture->Pixels().Data(), changed.Data())) << int(format);
+  }
+}
+
 TEST_F(DrawingTest, AChangeThatAnUnfinishedFrameReadsGoesWholeToANewTexture) {
   const auto glyphs = Create<ImageTexture>(3, 4, PixelFormat::Alpha8);
   glyphs->Paste(PaintTexture({"KKK"})->Pixels(), 0, 3);
