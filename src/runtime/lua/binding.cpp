@@ -62,6 +62,17 @@ std::string Blame(lua_State* lua, const Mismatch& mismatch, Use use, int argumen
   std::abort();
 }
 
+// From inside the handler of `error`. A mismatch names the member and the argument; any other error is remembered, so
+// that the same exception is thrown if it comes back to the host.
+[[noreturn, gnu::cold]] void RaiseCaught(lua_State* lua, const std::exception& error, std::string_view member, Use use,
+                                         int argumentCount) {
+  if (const auto* mismatch = dynamic_cast<const Mismatch*>(&error)) {
+    Raise(lua, fmt::format("{}: {}", member, Blame(lua, *mismatch, use, argumentCount)));
+  }
+  Environment::Of(lua).RememberThrown(error.what());
+  Raise(lua, error.what());
+}
+
 // Lua's own errors are not std::exceptions and pass through. Ours must not: pcall would swallow their text.
 // `argumentCount` is how many the script passed, which a property has none of. The Lua error is raised from inside
 // the handler, so that a call that succeeds builds no message.
@@ -70,11 +81,8 @@ int Translated(lua_State* lua, std::string_view member, Use use, int argumentCou
   try {
     const HostCall call;
     return body();
-  } catch (const Mismatch& mismatch) {
-    Raise(lua, fmt::format("{}: {}", member, Blame(lua, mismatch, use, argumentCount)));
   } catch (const std::exception& error) {
-    Environment::Of(lua).RememberThrown(error.what());
-    Raise(lua, error.what());
+    RaiseCaught(lua, error, member, use, argumentCount);
   }
 }
 
@@ -154,6 +162,13 @@ int Dispatch(lua_State* lua, const Callable& callable) {
 
 void PushCallable(lua_State* lua, const Callable& callable) {
   const StackContract contract(lua, {.helper = __func__, .change = 1});
+  const Overload& first = *callable.overloads.front();
+  if (callable.overloads.size() == 1 && first.defaults.empty() && first.entry) {
+    PushAddress(lua, &first);
+    PushAddress(lua, &callable);
+    lua_pushcclosure(lua, first.entry, 2);
+    return;
+  }
   PushAddress(lua, &callable);
   lua_pushcclosure(lua, [](lua_State* lua) { return Dispatch(lua, Upvalue<Callable>(lua, 1)); }, 1);
 }
@@ -191,13 +206,18 @@ int LookUpKey(lua_State* lua) {
   return lua_rawget(lua, lua_upvalueindex(1));
 }
 
+// Lua calls __index with the object and the key alone, so the look-up may take the key's place: a method, or nil.
 int IndexInstance(lua_State* lua) {
+  return lua_rawget(lua, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA ? Access(lua, &Property::getter) : 1;
+}
+
+// A container's own members come first, then its items, which need the key.
+int IndexContainer(lua_State* lua) {
   const int found = LookUpKey(lua);
   if (found == LUA_TFUNCTION) return 1;
   if (found == LUA_TLIGHTUSERDATA) return Access(lua, &Property::getter);
   lua_settop(lua, 2);
-  const Callable* getItem = FindIn(MembersOf(Upvalue<Type>(lua, 2)).operators, kGetItem);
-  return getItem ? Dispatch(lua, *getItem) : 0;
+  return Dispatch(lua, *FindIn(MembersOf(Upvalue<Type>(lua, 2)).operators, kGetItem));
 }
 
 int AssignInstance(lua_State* lua) {
@@ -267,7 +287,9 @@ void PushLookUpMetatable(lua_State* lua, const Type& type, const std::map<std::s
 void PushNewMetatable(lua_State* lua, const Type& type, bool owning) {
   const StackContract contract(lua, {.helper = __func__, .change = 1});
   const Members& members = MembersOf(type);
-  PushLookUpMetatable(lua, type, members.properties, members.methods, IndexInstance, AssignInstance);
+  const bool hasItems = FindIn(members.operators, kGetItem);
+  PushLookUpMetatable(lua, type, members.properties, members.methods, hasItems ? IndexContainer : IndexInstance,
+                      AssignInstance);
   const luaL_Reg common[] = {
       {"__tostring", InstanceToString}, {"__eq", InstancesAreEqual}, {owning ? "__gc" : nullptr, ReleaseInstance}, {}};
   luaL_setfuncs(lua, common, 0);
@@ -392,6 +414,18 @@ void OpenBinding(lua_State* lua) {
     lua_pop(lua, 1);
   }
   lua_setglobal(lua, "Host");
+}
+
+const Overload& CalledOverload(lua_State* lua, int& argumentCount) {
+  argumentCount = lua_gettop(lua);
+  return Upvalue<Overload>(lua, 1);
+}
+
+int DispatchCall(lua_State* lua) { return Dispatch(lua, Upvalue<Callable>(lua, 2)); }
+
+void RaiseFailedCall(lua_State* lua, const std::exception& error, int argumentCount) {
+  const Callable& callable = Upvalue<Callable>(lua, 2);
+  RaiseCaught(lua, error, callable.fullName, callable.takesSelf ? Use::Method : Use::Static, argumentCount);
 }
 
 void PushMetatable(lua_State* lua, const Type& type, bool owning) {

@@ -5,6 +5,8 @@
 // Turns descriptors into the tables and metatables of one environment. For this folder's own use.
 namespace Runtime::Lua {
 
+struct Overload;
+
 // Sets up the registry and the global `Host`.
 void OpenBinding(lua_State* lua);
 
@@ -23,6 +25,14 @@ void DescribeValueContainers();
 // The names under which a container keeps what `container[key]` does.
 inline constexpr std::string_view kGetItem = "(item)";
 inline constexpr std::string_view kSetItem = "(item assignment)";
+
+// A function with one overload and no defaults is its signature's own entry, with the Overload as its first upvalue
+// and the Callable as its second. These are that entry's ways out to the full dispatch and to the errors.
+const Overload& CalledOverload(lua_State* lua, int& argumentCount);
+// For a call that the entry leaves to the full dispatch: one with more arguments than parameters.
+int DispatchCall(lua_State* lua);
+// From inside the handler of `error`: raises it as a Lua error, as every call from a script does.
+[[noreturn, gnu::cold]] void RaiseFailedCall(lua_State* lua, const std::exception& error, int argumentCount);
 
 // Lasts for one call from a script into the host. A userdata that one finaliser has revived may have its own still to
 // come, and that must not free a record under the method that is using it: the record stays until the call is over.

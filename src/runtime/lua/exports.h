@@ -21,6 +21,7 @@ inline constexpr std::string_view kConstructor = "(constructor)";
 // One C++ function or field. The thunk is shared by all of the same signature; `target` says which is meant.
 struct Overload {
   using Thunk = int (*)(lua_State*, const Overload&);
+  using Entry = int (*)(lua_State*);
   using Matcher = Fit (*)(lua_State*, int);
   using Namer = std::string (*)();
 
@@ -38,6 +39,9 @@ struct Overload {
   }
 
   Thunk thunk;
+  // What Lua may call straight when this is a function's only overload and has no defaults (binding.h), also shared
+  // by its signature.
+  Entry entry = nullptr;
   std::byte target[2 * sizeof(void*)]{};
   std::span<const Matcher> parameters;  // of a method, the object first
   std::span<const Namer> names;         // the result's and then the parameters', as the scripts' reference shows them

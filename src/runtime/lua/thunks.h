@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "runtime/core/numbers.h"
+#include "runtime/lua/binding.h"
 #include "runtime/lua/call.h"
 #include "runtime/lua/exports.h"
 #include "runtime/lua/type_names.h"
@@ -66,8 +67,10 @@ template <class Function, class Result, size_t... Index, class... Parameters>
 struct Signature<Function, Result, std::index_sequence<Index...>, Parameters...> {
   static constexpr Overload::Matcher kMatchers[] = {MarshalOf<Parameters>::Match..., nullptr};
   static constexpr Overload::Namer kNames[] = {&TypeName<Result>, &TypeName<Parameters>...};
+  static constexpr bool kTakesRest = (std::same_as<std::remove_cvref_t<Parameters>, Values> || ...);
 
-  static int Thunk([[maybe_unused]] lua_State* lua, const Overload& overload) {
+  // Inlined into Entry, which is the way in for most calls.
+  [[gnu::always_inline]] static int Thunk([[maybe_unused]] lua_State* lua, const Overload& overload) {
     const auto function = overload.As<Function>();
     using Plain = std::remove_reference_t<Result>;
     if constexpr (std::is_void_v<Result>) {
@@ -84,11 +87,26 @@ struct Signature<Function, Result, std::index_sequence<Index...>, Parameters...>
     }
   }
 
+  // Lua calls this straight for a function that has only this overload. More arguments than parameters take the full
+  // dispatch, which allows trailing nils and names what was passed.
+  static int Entry(lua_State* lua) {
+    int argumentCount = 0;
+    const Overload& overload = CalledOverload(lua, argumentCount);
+    if (argumentCount > static_cast<int>(sizeof...(Parameters)) && !kTakesRest) return DispatchCall(lua);
+    try {
+      const HostCall call;
+      return Thunk(lua, overload);
+    } catch (const std::exception& error) {
+      RaiseFailedCall(lua, error, argumentCount);
+    }
+  }
+
   static Overload Bind(Function function) {
     Overload overload(&Thunk, function);
+    overload.entry = &Entry;
     overload.parameters = {kMatchers, sizeof...(Parameters)};
     overload.names = kNames;
-    overload.takesRest = (std::same_as<std::remove_cvref_t<Parameters>, Values> || ...);
+    overload.takesRest = kTakesRest;
     return overload;
   }
 };

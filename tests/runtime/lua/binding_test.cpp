@@ -116,7 +116,7 @@ TEST_F(BindingTest, CallsFindTheirOverloadDefaultsAndResults) {
       "return lamp:Take(1) == 'int' and lamp:Take(1.5) == 'float' and lamp:Take('1') == 'text'",
       "return lamp:Take({}) == 'table' and lamp:Take(lamp.Transform, 2) == 'object, int'",
       "return lamp:Light() == '0.5 true' and lamp:Light(2) == '2 true' and lamp:Light(nil, false) == '0.5 false'",
-      "local found, size = lamp:Measure() return found and size == math.maxinteger",
+      "local found, size = lamp:Measure() return found and size == math.maxinteger and lamp:Measure(nil, nil)",
       "return Host.Sample.Lamp.CountRest('a') == 0 and Host.Sample.Lamp.CountRest('a', 1, nil, 3) == 3",
       "lamp.Fuel = Host.Sample.Fuel.Gas return lamp.Fuel == 4 and Host.Sample.Lamp.Limit == 7",
       "lamp.Glow = Host.Runtime.Vector3(1, 2, 3) lamp.Glow.x = 9 return lamp.Glow.x == 1",
@@ -156,6 +156,9 @@ TEST_F(BindingTest, MisuseIsAnErrorThatNamesTheMember) {
       {"lamp.Light(io.stdout)", "expected Sample.Lamp, found userdata"},
       {"lamp.Light(lamp.Transform)", "expected Sample.Lamp, found Runtime.Transform"},
       {"lamp:Take(true)", "StreetLamp.Take: cannot be called with (Sample.StreetLamp, boolean)"},
+      {"lamp:Measure(1)", "StreetLamp.Measure: cannot be called with (Sample.StreetLamp, number)"},
+      {"lamp.Measure()", "StreetLamp.Measure: expected Sample.Lamp, found no value (a method is called with a colon)"},
+      {"Host.Sample.Wick():BrandAfter(1)", "Wick.BrandAfter: argument 1: expected a function, found the number 1"},
       {"lamp.Fuel = 2", "StreetLamp.Fuel: expected Sample.Fuel"},
       {"lamp.Marks = {1, 'x'}", "StreetLamp.Marks: expected a whole number"},
       {"lamp.Marks:Add(1 << 40)", "expected a number from"},
@@ -174,7 +177,9 @@ TEST_F(BindingTest, MisuseIsAnErrorThatNamesTheMember) {
 TEST_F(BindingTest, ADestroyedObjectServesOnlyOperationsThatAcceptOne) {
   DestroyImmediate(lamp);
   app.Step();
-  EXPECT_THAT(app.LuaError("lamp:Light()"), HasSubstr("found a destroyed Sample.StreetLamp"));
+  for (const std::string_view call : {"lamp:Light()", "lamp:Measure()"}) {
+    EXPECT_THAT(app.LuaError(call), HasSubstr("expected Sample.Lamp, found a destroyed Sample.StreetLamp")) << call;
+  }
   ExpectTrue({"return lamp:IsThere() == false and not lamp:IsAlive()"});
 }
 
