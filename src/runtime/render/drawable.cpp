@@ -14,6 +14,24 @@ struct Roster {
 
 }  // namespace
 
+void DrawQueue::Add(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const DrawState& state,
+                    const Matrix4& toWorld) {
+  if (std::ranges::all_of(vertices, &SlimVertex::Holds)) {
+    const std::span<SlimVertex> placed = AddSlimInWorld(vertices.size(), indices, state);
+    if (placed.empty()) return;
+    std::ranges::transform(vertices, placed.begin(), [&toWorld](const Vertex& vertex) {
+      return SlimVertex{toWorld.MultiplyPointAffine(vertex.position), vertex.color, vertex.uv0};
+    });
+    return;
+  }
+  const std::span<Vertex> placed = AddInWorld(vertices.size(), indices, state);
+  if (placed.empty()) return;
+  std::ranges::transform(vertices, placed.begin(), [&toWorld](Vertex vertex) {
+    vertex.position = toWorld.MultiplyPointAffine(vertex.position);
+    return vertex;
+  });
+}
+
 void Drawable::SetDrawn(bool drawn) {
   if (drawn == m_Slot.has_value()) return;
   Roster& roster = Immortal<Roster>();

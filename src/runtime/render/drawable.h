@@ -71,11 +71,18 @@ class DrawQueue {
   virtual void Add(GeometryBuffer& geometry, std::span<const Batch> batches, const Matrix4& toWorld) = 0;
   // Geometry that is copied, moved into the world and merged with the draws next to it that have the same state. For
   // what is small or changes every frame. Its clip rectangle is in world space.
-  virtual void Add(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const DrawState& state,
-                   const Matrix4& toWorld) = 0;
+  void Add(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const DrawState& state,
+           const Matrix4& toWorld);
   void Add(const Geometry& geometry, const DrawState& state, const Matrix4& toWorld) {
     Add(geometry.vertices, geometry.indices, state, toWorld);
   }
+  // The same, written in place: room for `vertexCount` vertices, to be filled in world space before anything else is
+  // added, and `indices` into them. Empty when the indices are not whole triangles of those vertices.
+  virtual std::span<Vertex> AddInWorld(size_t vertexCount, std::span<const uint32_t> indices,
+                                       const DrawState& state) = 0;
+  // For vertices without the extra channels.
+  virtual std::span<SlimVertex> AddSlimInWorld(size_t vertexCount, std::span<const uint32_t> indices,
+                                               const DrawState& state) = 0;
 
  protected:
   ~DrawQueue() = default;

@@ -20,11 +20,27 @@ constexpr Attribute kAttributes[] = {{3, GL_FLOAT, offsetof(Vertex, position)},
                                      {2, GL_FLOAT, offsetof(Vertex, uv0)},
                                      {4, GL_FLOAT, offsetof(Vertex, uv1)},
                                      {4, GL_FLOAT, offsetof(Vertex, uv2)}};
+constexpr Attribute kSlimAttributes[] = {{3, GL_FLOAT, offsetof(SlimVertex, position)},
+                                         {4, GL_UNSIGNED_BYTE, offsetof(SlimVertex, color)},
+                                         {2, GL_FLOAT, offsetof(SlimVertex, uv0)}};
+constexpr GLuint kChannels = std::size(kAttributes);
 
-void DescribeVertex() {
-  for (GLuint location = 0; const auto& [size, type, offset] : kAttributes) {
+template <class V>
+void DescribeVertex(std::span<const Attribute> attributes) {
+  for (GLuint location = 0; const auto& [size, type, offset] : attributes) {
     glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location++, size, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(location++, size, type, type != GL_FLOAT, sizeof(V), reinterpret_cast<void*>(offset));
+  }
+}
+
+void DescribeVertex(const Geometry&) { DescribeVertex<Vertex>(kAttributes); }
+void DescribeVertex(const SlimGeometry&) { DescribeVertex<SlimVertex>(kSlimAttributes); }
+
+// A channel that a layout leaves out is read from the context, where it would otherwise be (0, 0, 0, 1).
+void ZeroMissingChannels(const Geometry&) {}
+void ZeroMissingChannels(const SlimGeometry&) {
+  for (GLuint location = std::size(kSlimAttributes); location < kChannels; ++location) {
+    glVertexAttrib4f(location, 0, 0, 0, 0);
   }
 }
 
@@ -49,7 +65,8 @@ void Geometry::AddQuad(const Rect& area, Color32 color, Vector4 uv) {
   AddQuad(a, b, c, d);
 }
 
-uint64_t GeometryBuffer::ContentDigest() const {
+template <class Triangles>
+uint64_t BasicGeometryBuffer<Triangles>::ContentDigest() const {
   if (std::exchange(m_DigestedVersion, m_Version) != m_Version) {
     const std::span vertices(m_Geometry.vertices);
     const std::span indices(m_Geometry.indices);
@@ -59,15 +76,20 @@ uint64_t GeometryBuffer::ContentDigest() const {
   return m_Digest;
 }
 
-bool GeometryBuffer::Bind() {
+template <class Triangles>
+bool BasicGeometryBuffer<Triangles>::Bind() {
   const bool fresh = !m_Layout;
   glBindVertexArray(m_Layout.Get());
+  ZeroMissingChannels(m_Geometry);
   if (!std::exchange(m_Edited, false)) return m_Sound;
   Send(GL_ARRAY_BUFFER, m_Vertices.Get(), m_Geometry.vertices);
   Send(GL_ELEMENT_ARRAY_BUFFER, m_Indices.Get(), m_Geometry.indices);
-  if (fresh) DescribeVertex();
+  if (fresh) DescribeVertex(m_Geometry);
   m_Sound = AreIndicesSound(m_Geometry.indices, m_Geometry.vertices.size());
   return m_Sound;
 }
+
+template class BasicGeometryBuffer<Geometry>;
+template class BasicGeometryBuffer<SlimGeometry>;
 
 }  // namespace Runtime

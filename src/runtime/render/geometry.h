@@ -22,6 +22,17 @@ struct Vertex {
   Vector4 uv2;
 };
 
+// A vertex without the extra channels, which the shaders then read as zero: less than half the size of a Vertex to
+// write, digest and send, for geometry that is made anew every frame.
+struct SlimVertex {
+  Vector3 position;
+  Color32 color = Color32::White();
+  Vector2 uv0;
+
+  // Whether it keeps all of `vertex`.
+  static bool Holds(const Vertex& vertex) { return vertex.uv1 == Vector4() && vertex.uv2 == Vector4(); }
+};
+
 inline constexpr uint32_t kQuadIndices[] = {0, 1, 2, 2, 3, 0};
 
 // Bottom left, top left, top right, bottom right. `uv` is the least u and v, then the greatest.
@@ -54,28 +65,52 @@ struct Geometry {
   void AddQuad(const Rect& area, Color32 color, Vector4 uv = {0, 0, 1, 1});
 };
 
-// Geometry that stays on the GPU between frames. It is sent again only when it has been edited since it was last drawn.
-class GeometryBuffer {
+// Slim vertices and their triangles, as a plain value.
+struct SlimGeometry {
+  std::vector<SlimVertex> vertices;
+  std::vector<uint32_t> indices;
+
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+  }
+};
+
+// Triangles in the GPU's buffers, for the painter.
+class GpuGeometry {
  public:
-  const Geometry& Get() const { return m_Geometry; }
+  // Sends what changed and binds the buffers. Answers false when an index names no vertex.
+  virtual bool Bind() = 0;
+  virtual size_t IndexCount() const = 0;
+  // A digest of the content, made again only after an edit.
+  virtual uint64_t ContentDigest() const = 0;
+
+ protected:
+  ~GpuGeometry() = default;
+};
+
+// Geometry that stays on the GPU between frames. It is sent again only when it has been edited since it was last drawn.
+template <class Triangles>
+class BasicGeometryBuffer final : public GpuGeometry {
+ public:
+  const Triangles& Get() const { return m_Geometry; }
   // Call it for every change: do not keep the reference past a draw.
-  Geometry& Edit() {
+  Triangles& Edit() {
     m_Edited = true;
     m_Version = ++s_Versions;
     return m_Geometry;
   }
   // Differs after every edit, and from that of every other buffer.
   uint64_t Version() const { return m_Version; }
-  // A digest of the content, made again only after an edit.
-  uint64_t ContentDigest() const;
 
-  // For the renderer: sends what changed and binds the buffers. Answers false when an index names no vertex.
-  bool Bind();
+  bool Bind() override;
+  size_t IndexCount() const override { return m_Geometry.indices.size(); }
+  uint64_t ContentDigest() const override;
 
  private:
   static inline uint64_t s_Versions = 0;
 
-  Geometry m_Geometry;
+  Triangles m_Geometry;
   uint64_t m_Version = ++s_Versions;
   mutable uint64_t m_DigestedVersion = 0;
   mutable uint64_t m_Digest = 0;
@@ -85,5 +120,8 @@ class GeometryBuffer {
   GpuName<GpuKind::Buffer> m_Vertices;
   GpuName<GpuKind::Buffer> m_Indices;
 };
+
+using GeometryBuffer = BasicGeometryBuffer<Geometry>;
+using SlimGeometryBuffer = BasicGeometryBuffer<SlimGeometry>;
 
 }  // namespace Runtime

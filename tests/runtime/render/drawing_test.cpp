@@ -46,6 +46,21 @@ class Overlay final : public Drawable {
   std::vector<Batch> m_Batches;
 };
 
+// Copies its geometry into the camera's queue, as particles and lines do.
+class Copied final : public Drawable {
+ public:
+  Copied() { SetDrawn(true); }
+
+  void Submit(DrawQueue& queue) override {
+    if (!queue.GetCamera()) return;
+    queue.Begin({});
+    queue.Add(geometry, {.material = material}, Matrix4::Identity());
+  }
+
+  Geometry geometry;
+  Handle<Material> material;
+};
+
 // A screen of 8 x 4, on which the first camera shows one world unit in each pixel, from the origin up and right.
 class DrawingTest : public testing::Test {
  protected:
@@ -134,6 +149,16 @@ TEST_F(DrawingTest, LayerComesBeforeOrderAndOrderBeforeDistance) {
   EXPECT_EQ(RenderStats::Current().drawCalls, 1);
   tied->SetEnabled(false);
   EXPECT_EQ(BottomRow(), "RGBYMMKK");
+}
+
+TEST_F(DrawingTest, CopiedGeometryHasItsExtraChannelsOrZero) {
+  const auto material = MaterialOf("#pass\n#fragment\nvec4 Shade() { return vec4(v_Uv1.x, v_Uv1.w, v_Uv2.z, 1.0); }");
+  Copied channels, plain;
+  for (Copied* copied : {&channels, &plain}) copied->material = material;
+  channels.geometry.AddQuad({0, 0, 1, 1}, Color::White());
+  for (Vertex& vertex : channels.geometry.vertices) vertex.uv1 = {1, 0, 0, 1};
+  plain.geometry.AddQuad({1, 0, 1, 1}, Color::White());
+  EXPECT_EQ(BottomRow(), "YKKKKKKK");
 }
 
 TEST_F(DrawingTest, AGroupSortsAsOneAndNests) {

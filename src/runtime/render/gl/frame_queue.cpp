@@ -18,22 +18,26 @@ void FrameQueue::Collect(Handle<Camera> camera) {
   m_Nodes.clear();
   m_Commands.clear();
   m_Matrices.assign(1, Matrix4::Identity());
-  m_LooseIndices.clear();
-  m_Stream.Edit().Clear();
+  m_Slim.buffer.Edit().Clear();
+  m_Wide.buffer.Edit().Clear();
   Drawable::SubmitAll(*this);
   Arrange();
 }
 
-void FrameQueue::Begin(const DrawOrder& order) { AddNode(order, GroupAround(order.place)); }
+// Items that sort alike, one after the other, are drawn in the order they came whatever else is sorted: they share a
+// node, which spares the sorting, and their copied geometry one run.
+void FrameQueue::Begin(const DrawOrder& order) {
+  const Node node = MakeNode(order, GroupAround(order.place));
+  if (m_Nodes.empty() || !m_Nodes.back().IsTiedWith(node)) m_Nodes.push_back(node);
+}
 
-FrameQueue::Node& FrameQueue::AddNode(const DrawOrder& order, uint32_t parent) {
+FrameQueue::Node FrameQueue::MakeNode(const DrawOrder& order, uint32_t parent) const {
   const bool transparent = order.queue > RenderQueue::kLastOpaque;
   const float distance = Vector3::Dot(order.position - m_Eye, m_Forward);
   const float nearness = std::isnan(distance) ? 0 : transparent ? -distance : distance;
   const auto serial = static_cast<uint32_t>(m_Nodes.size() + 1);
   const auto command = static_cast<uint32_t>(m_Commands.size());
-  return m_Nodes.emplace_back(parent, transparent, order.sortingLayer, order.order, order.queue, nearness, serial,
-                              command, command, false);
+  return {parent, transparent, order.sortingLayer, order.order, order.queue, nearness, serial, command, command, false};
 }
 
 uint32_t FrameQueue::GroupAround(const Transform* place) {
@@ -42,8 +46,8 @@ uint32_t FrameQueue::GroupAround(const Transform* place) {
   if (std::exchange(group->m_Collection, m_Collection) != m_Collection) {
     const Transform& own = *group->GetTransform();
     const uint32_t parent = GroupAround(own.Parent().Get());
-    Node& node =
-        AddNode({group->SortingLayerId(), group->SortingOrder(), RenderQueue::kTransparent, own.Position()}, parent);
+    Node& node = m_Nodes.emplace_back(
+        MakeNode({group->SortingLayerId(), group->SortingOrder(), RenderQueue::kTransparent, own.Position()}, parent));
     node.isGroup = true;
     group->m_Serial = node.serial;
   }
@@ -56,34 +60,62 @@ void FrameQueue::Add(GeometryBuffer& geometry, std::span<const Batch> batches, c
   for (const Batch& batch : batches) AddCommand({&geometry, batch, matrix});
 }
 
-void FrameQueue::Add(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const DrawState& state,
-                     const Matrix4& toWorld) {
-  if (indices.size() % 3 != 0 || !AreIndicesSound(indices, vertices.size())) return;
-  AddCommand(
-      {&m_Stream, {state, static_cast<uint32_t>(m_LooseIndices.size()), static_cast<uint32_t>(indices.size())}, 0});
-  std::vector<Vertex>& stream = m_Stream.Edit().vertices;
-  const auto first = static_cast<uint32_t>(stream.size());
-  stream.insert(stream.end(), vertices.begin(), vertices.end());
-  for (Vertex& vertex : std::span(stream).subspan(first))
-    vertex.position = toWorld.MultiplyPointAffine(vertex.position);
-  for (const uint32_t index : indices) m_LooseIndices.push_back(first + index);
+template <class Buffer>
+auto FrameQueue::AddCopied(Stream<Buffer>& stream, size_t vertexCount, std::span<const uint32_t> indices,
+                           const DrawState& state) {
+  auto& geometry = stream.buffer.Edit();
+  using Vertices = std::span<typename decltype(geometry.vertices)::value_type>;
+  if (indices.size() % 3 != 0 || !AreIndicesSound(indices, vertexCount)) return Vertices();
+  const auto first = static_cast<uint32_t>(geometry.vertices.size());
+  const auto firstIndex = static_cast<uint32_t>(geometry.indices.size());
+  AddCommand({&stream.buffer, {state, firstIndex, static_cast<uint32_t>(indices.size())}, 0});
+  geometry.indices.resize(firstIndex + indices.size());
+  std::ranges::transform(indices, geometry.indices.begin() + firstIndex,
+                         [first](uint32_t index) { return first + index; });
+  geometry.vertices.resize(first + vertexCount);
+  return Vertices(geometry.vertices).subspan(first);
 }
 
+std::span<Vertex> FrameQueue::AddInWorld(size_t vertexCount, std::span<const uint32_t> indices,
+                                         const DrawState& state) {
+  return AddCopied(m_Wide, vertexCount, indices, state);
+}
+
+std::span<SlimVertex> FrameQueue::AddSlimInWorld(size_t vertexCount, std::span<const uint32_t> indices,
+                                                 const DrawState& state) {
+  return AddCopied(m_Slim, vertexCount, indices, state);
+}
+
+// Copied geometry that follows a run of the same state in the same item joins it.
 void FrameQueue::AddCommand(const Command& command) {
   if (m_Nodes.empty()) throw Error("Geometry was added before an item was begun.");
   if (command.batch.indexCount == 0) return;
+  Node& node = m_Nodes.back();
+  if (node.endCommand > node.firstCommand && IsCopied(command.geometry)) {
+    Command& last = m_Commands.back();
+    if (last.geometry == command.geometry &&
+        last.batch.firstIndex + last.batch.indexCount == command.batch.firstIndex &&
+        last.batch.state == command.batch.state) {
+      last.batch.indexCount += command.batch.indexCount;
+      return;
+    }
+  }
   m_Commands.push_back(command);
-  m_Nodes.back().endCommand = static_cast<uint32_t>(m_Commands.size());
+  node.endCommand = static_cast<uint32_t>(m_Commands.size());
 }
 
 void FrameQueue::Arrange() {
   if (!std::ranges::is_sorted(m_Nodes, {}, &Node::Key)) std::ranges::sort(m_Nodes, {}, &Node::Key);
   m_Calls.clear();
   m_OpaqueCalls = 0;
+  m_Slim.runs.clear();
+  m_Wide.runs.clear();
   for (const Node& node : ChildrenOf(kNoGroup)) {
     Emit(node);
     if (!node.transparent) m_OpaqueCalls = m_Calls.size();
   }
+  m_Slim.PutInOrder();
+  m_Wide.PutInOrder();
 }
 
 std::span<const FrameQueue::Node> FrameQueue::ChildrenOf(uint32_t parent) const {
@@ -97,14 +129,33 @@ void FrameQueue::Emit(const Node& node) {
 }
 
 void FrameQueue::Emit(const Command& command) {
-  if (command.geometry != &m_Stream) return m_Calls.push_back(command);
-  std::vector<uint32_t>& indices = m_Stream.Edit().indices;
-  if (m_Calls.empty() || m_Calls.back().geometry != &m_Stream || m_Calls.back().batch.state != command.batch.state) {
-    m_Calls.push_back({&m_Stream, {command.batch.state, static_cast<uint32_t>(indices.size()), 0}, 0});
+  if (command.geometry == &m_Slim.buffer) return EmitCopied(m_Slim, command.batch);
+  if (command.geometry == &m_Wide.buffer) return EmitCopied(m_Wide, command.batch);
+  m_Calls.push_back(command);
+}
+
+// A run of copied geometry is drawn from where the runs before it in the order of drawing end, and moved there if it is
+// not there already.
+template <class Buffer>
+void FrameQueue::EmitCopied(Stream<Buffer>& stream, const Batch& run) {
+  const uint32_t drawnFrom = stream.DrawnCount();
+  stream.runs.push_back({run.firstIndex, drawnFrom, run.indexCount});
+  if (m_Calls.empty() || m_Calls.back().geometry != &stream.buffer || m_Calls.back().batch.state != run.state) {
+    m_Calls.push_back({&stream.buffer, {run.state, drawnFrom, 0}, 0});
   }
-  const auto loose = std::span(m_LooseIndices).subspan(command.batch.firstIndex, command.batch.indexCount);
-  indices.insert(indices.end(), loose.begin(), loose.end());
-  m_Calls.back().batch.indexCount += command.batch.indexCount;
+  m_Calls.back().batch.indexCount += run.indexCount;
+}
+
+template <class Buffer>
+void FrameQueue::Stream<Buffer>::PutInOrder() {
+  if (std::ranges::all_of(runs, [](const StreamRun& run) { return run.addedAt == run.drawnFrom; })) return;
+  std::vector<uint32_t>& indices = buffer.Edit().indices;
+  sorted.clear();
+  for (const StreamRun& run : runs) {
+    const auto added = std::span(indices).subspan(run.addedAt, run.count);
+    sorted.insert(sorted.end(), added.begin(), added.end());
+  }
+  indices.swap(sorted);
 }
 
 void FrameQueue::Describe(FramePrint& print, const RenderTexture& target, const Matrix4& worldToClip) const {

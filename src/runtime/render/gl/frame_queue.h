@@ -26,9 +26,11 @@ class FrameQueue final : public DrawQueue {
   Handle<Camera> GetCamera() const override { return m_Camera; }
   bool Sees(int layer) const override { return static_cast<unsigned>(layer) < 32 && (m_CullingMask >> layer & 1); }
   void Begin(const DrawOrder& order) override;
+  using DrawQueue::Add;
   void Add(GeometryBuffer& geometry, std::span<const Batch> batches, const Matrix4& toWorld) override;
-  void Add(std::span<const Vertex> vertices, std::span<const uint32_t> indices, const DrawState& state,
-           const Matrix4& toWorld) override;
+  std::span<Vertex> AddInWorld(size_t vertexCount, std::span<const uint32_t> indices, const DrawState& state) override;
+  std::span<SlimVertex> AddSlimInWorld(size_t vertexCount, std::span<const uint32_t> indices,
+                                       const DrawState& state) override;
 
  private:
   static constexpr uint32_t kNoGroup = 0;
@@ -47,21 +49,52 @@ class FrameQueue final : public DrawQueue {
     bool isGroup;
 
     auto Key() const { return std::tie(parent, transparent, sortingLayer, order, queue, nearness, serial); }
+    // Whether an item that follows it comes right after it in any order.
+    bool IsTiedWith(const Node& next) const {
+      return !isGroup &&
+             std::tie(parent, transparent, sortingLayer, order, queue, nearness) ==
+                 std::tie(next.parent, next.transparent, next.sortingLayer, next.order, next.queue, next.nearness);
+    }
   };
 
   struct Command {
-    GeometryBuffer* geometry;
+    GpuGeometry* geometry;
     Batch batch;
     uint32_t matrix;
   };
 
-  Node& AddNode(const DrawOrder& order, uint32_t parent);
+  // Where indices of copied geometry were added, and where they are drawn from.
+  struct StreamRun {
+    uint32_t addedAt;
+    uint32_t drawnFrom;
+    uint32_t count;
+  };
+
+  // Copied geometry of one kind of vertex, as it came. Its indices are put in the order of drawing only where sorting
+  // changed that.
+  template <class Buffer>
+  struct Stream {
+    Buffer buffer;
+    // The runs of its indices in the order of drawing, and room for the indices in that order.
+    std::vector<StreamRun> runs;
+    std::vector<uint32_t> sorted;
+
+    uint32_t DrawnCount() const { return runs.empty() ? 0 : runs.back().drawnFrom + runs.back().count; }
+    void PutInOrder();
+  };
+
+  Node MakeNode(const DrawOrder& order, uint32_t parent) const;
   uint32_t GroupAround(const Transform* place);
+  template <class Buffer>
+  auto AddCopied(Stream<Buffer>& stream, size_t vertexCount, std::span<const uint32_t> indices, const DrawState& state);
   void AddCommand(const Command& command);
+  bool IsCopied(const GpuGeometry* geometry) const { return geometry == &m_Slim.buffer || geometry == &m_Wide.buffer; }
   void Arrange();
   std::span<const Node> ChildrenOf(uint32_t parent) const;
   void Emit(const Node& node);
   void Emit(const Command& command);
+  template <class Buffer>
+  void EmitCopied(Stream<Buffer>& stream, const Batch& run);
   void Draw(Painter& painter, std::span<const Command> calls);
 
   Handle<Camera> m_Camera;
@@ -74,9 +107,9 @@ class FrameQueue final : public DrawQueue {
   std::vector<Matrix4> m_Matrices;  // the first is the identity
   uint64_t m_Collection = 0;
 
-  // Copied geometry: its indices as they came, and its vertices with those indices in the order of drawing.
-  std::vector<uint32_t> m_LooseIndices;
-  GeometryBuffer m_Stream;
+  // Most copied geometry needs no extra channels.
+  Stream<SlimGeometryBuffer> m_Slim;
+  Stream<GeometryBuffer> m_Wide;
 
   std::vector<Command> m_Calls;
   size_t m_OpaqueCalls = 0;

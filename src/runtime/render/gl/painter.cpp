@@ -220,7 +220,7 @@ void Painter::ClearBoundTarget(std::optional<Color> color, bool depth) {
   glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0) | GL_STENCIL_BUFFER_BIT);
 }
 
-void Painter::Draw(GeometryBuffer& geometry, const Batch& batch, const Matrix4& toWorld, std::optional<int> pass) {
+void Painter::Draw(GpuGeometry& geometry, const Batch& batch, const Matrix4& toWorld, std::optional<int> pass) {
   const auto [material, shader, sources, features, premultiplied] = Prepare(m_Target, m_WorldToClip, batch, toWorld);
   const DrawState& state = batch.state;
   for (int i = pass.value_or(0), end = pass ? *pass + 1 : shader.PassCount(); i < end; ++i) {
@@ -230,7 +230,7 @@ void Painter::Draw(GeometryBuffer& geometry, const Batch& batch, const Matrix4& 
     m_Target.SetPremultiplied(premultiplied || shader.Source().passes[i].blend != ShaderSource::Blend::Off);
     if (state.stencil.mode != Stencil::Mode::Off) m_Target.RequireDepth();
     ApplyStencil(state.stencil);
-    if (!geometry.Bind() || size_t{batch.firstIndex} + batch.indexCount > geometry.Get().indices.size()) return;
+    if (!geometry.Bind() || size_t{batch.firstIndex} + batch.indexCount > geometry.IndexCount()) return;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(batch.firstIndex * sizeof(uint32_t)));
     ++RenderStats::Current().drawCalls;

@@ -21,7 +21,7 @@ class Painter {
   void Clear(std::optional<Color> color, bool depth);
   static void ClearBoundTarget(std::optional<Color> color, bool depth);
   // With one pass of the material's shader, or with all of them in turn.
-  void Draw(GeometryBuffer& geometry, const Batch& batch, const Matrix4& toWorld, std::optional<int> pass = {});
+  void Draw(GpuGeometry& geometry, const Batch& batch, const Matrix4& toWorld, std::optional<int> pass = {});
   // For a shader that reads a depth buffer: "_MainTex" is then that of the batch's render texture.
   void SampleDepth() { m_SamplesDepth = true; }
 

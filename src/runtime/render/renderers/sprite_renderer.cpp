@@ -18,7 +18,13 @@ void SpriteRenderer::Draw(DrawQueue& queue) {
   if (!m_Sprite || !m_Sprite->GetTexture()) return;
   DrawState state = StateOf(0);
   state.texture = m_Sprite->GetTexture();
-  queue.Add(QuadCorners(Area(), m_Color, m_Sprite->OuterUv()), kQuadIndices, state, GetTransform()->LocalToWorld());
+  const auto corners = QuadCorners(Area(), m_Color, m_Sprite->OuterUv());
+  const std::span<SlimVertex> placed = queue.AddSlimInWorld(corners.size(), kQuadIndices, state);
+  if (placed.empty()) return;
+  const Matrix4& toWorld = GetTransform()->LocalToWorld();
+  std::ranges::transform(corners, placed.begin(), [&toWorld](const Vertex& corner) {
+    return SlimVertex{toWorld.MultiplyPointAffine(corner.position), corner.color, corner.uv0};
+  });
 }
 
 REFLECT(SpriteRenderer, type) {
