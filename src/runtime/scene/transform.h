@@ -107,17 +107,17 @@ class Transform : public Component {
 
   static inline uint64_t s_SceneVersion = 0;
 
+  // What a move reads and writes comes first, and together: many objects move every frame.
+  mutable bool m_Stale = true;  // and then so are all its descendants
+  uint64_t m_SubtreeVersion = 0;
+  Vector3 m_LocalPosition;
   Handle<Transform> m_Parent;
   std::vector<Handle<Transform>> m_Children;
-  Vector3 m_LocalPosition;
-  Vector3 m_LocalEulerAngles;  // the rotation as templates and clips see it
   Quaternion m_LocalRotation;
   Vector3 m_LocalScale = Vector3::One();
-
-  uint64_t m_SubtreeVersion = 0;
-  mutable Matrix4 m_LocalToWorld;
   mutable uint64_t m_WorldVersion = 0;
-  mutable bool m_Stale = true;  // and then so are all its descendants
+  mutable Matrix4 m_LocalToWorld;
+  Vector3 m_LocalEulerAngles;  // the rotation as templates and clips see it
 };
 
 }  // namespace Runtime
