@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <xxhash.h>
 
+#include <array>
+
 #include "runtime/render/render_stats.h"
 
 namespace Runtime {
@@ -74,6 +76,19 @@ uint64_t BasicGeometryBuffer<Triangles>::ContentDigest() const {
         XXH3_64bits_withSeed(indices.data(), indices.size_bytes(), XXH3_64bits(vertices.data(), vertices.size_bytes()));
   }
   return m_Digest;
+}
+
+template <class Triangles>
+uint64_t BasicGeometryBuffer<Triangles>::Sketch() const {
+  constexpr size_t kSampled = 8;
+  const auto& vertices = m_Geometry.vertices;
+  std::array<uint64_t, 2> sizes{vertices.size(), m_Geometry.indices.size()};
+  uint64_t sketch = XXH3_64bits(sizes.data(), sizeof sizes);
+  for (size_t i = 0; i < kSampled && !vertices.empty(); ++i) {
+    const auto& sampled = vertices[i * (vertices.size() - 1) / (kSampled - 1)];
+    sketch = XXH3_64bits_withSeed(&sampled, sizeof sampled, sketch);
+  }
+  return sketch;
 }
 
 template <class Triangles>

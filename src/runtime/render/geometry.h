@@ -82,8 +82,13 @@ class GpuGeometry {
   // Sends what changed and binds the buffers. Answers false when an index names no vertex.
   virtual bool Bind() = 0;
   virtual size_t IndexCount() const = 0;
+  // Differs after every edit, and from that of every other buffer.
+  virtual uint64_t Version() const = 0;
   // A digest of the content, made again only after an edit.
   virtual uint64_t ContentDigest() const = 0;
+  // A digest of the sizes and of a few vertices spread over the content: quick to make, and different whenever most of
+  // the vertices have moved.
+  virtual uint64_t Sketch() const = 0;
 
  protected:
   ~GpuGeometry() = default;
@@ -100,12 +105,12 @@ class BasicGeometryBuffer final : public GpuGeometry {
     m_Version = ++s_Versions;
     return m_Geometry;
   }
-  // Differs after every edit, and from that of every other buffer.
-  uint64_t Version() const { return m_Version; }
+  uint64_t Version() const override { return m_Version; }
 
   bool Bind() override;
   size_t IndexCount() const override { return m_Geometry.indices.size(); }
   uint64_t ContentDigest() const override;
+  uint64_t Sketch() const override;
 
  private:
   static inline uint64_t s_Versions = 0;

@@ -55,9 +55,9 @@ struct Pipeline {
   std::vector<std::unique_ptr<FrameQueue>> queues;
   // The shader globals that the draws of each view read, and then those of the overlay.
   std::vector<PropertyBlock> globals;
+  // Knows the frame that the screen holds.
   FramePrint print;
-  // The print of the frame that the screen holds, and the screen's count of writes just after it was drawn.
-  std::optional<uint64_t> shownPrint;
+  // The screen's count of writes just after that frame was drawn.
   uint64_t shownWrites = 0;
 };
 
@@ -320,10 +320,9 @@ void DrawFrame() {
   // Once prepared, the views are drawn from what was prepared, even when the print was refused: the passes that set
   // their globals have run.
   const bool prepared = CanBePrinted(pipeline.views);
-  std::optional<uint64_t> print;
+  FramePrint& printing = pipeline.print;
   FrameQueue& overlay = QueueFor(pipeline.views.size());
   if (prepared) {
-    FramePrint& printing = pipeline.print;
     printing.Restart();
     printing.Add(screen.Id());
     printing.Add(clearsScreen);
@@ -333,8 +332,7 @@ void DrawFrame() {
     overlay.Collect(nullptr);
     GlobalsFor(pipeline.views.size()) = Shader::Globals();
     overlay.Describe(printing, screen, OverlayToClip(screen));
-    print = printing.Digest();
-    if (print && print == pipeline.shownPrint && screen.Writes() == pipeline.shownWrites) {
+    if (printing.MatchesShown() && screen.Writes() == pipeline.shownWrites) {
       pipeline.drawnFrame = Time::FrameCount();
       return;
     }
@@ -349,12 +347,12 @@ void DrawFrame() {
     overlay.Collect(nullptr);
   }
   DrawOverlay(overlay);
-  pipeline.shownPrint = print;
+  prepared ? printing.MarkShown() : printing.ForgetShown();
   pipeline.shownWrites = ScreenTarget().Writes();
   pipeline.drawnFrame = Time::FrameCount();
 }
 
-void ForgetShownFrame() { State().shownPrint.reset(); }
+void ForgetShownFrame() { State().print.ForgetShown(); }
 
 void DrawCamera(Camera& camera) {
   const auto drawing = BeginDrawing();

@@ -33,6 +33,10 @@ class Overlay final : public Drawable {
     m_Batches.push_back({state, static_cast<uint32_t>(m_Buffer.Get().indices.size()), 6});
     m_Buffer.Edit().AddQuad(area, color);
   }
+  void Clear() {
+    m_Batches.clear();
+    m_Buffer.Edit().Clear();
+  }
   void Submit(DrawQueue& queue) override {
     if (queue.GetCamera()) return;
     queue.Begin({});
@@ -387,6 +391,41 @@ TEST_F(DrawingTest, AFrameIsDrawnOnlyWhenWhatItReadsHasChanged) {
     make();
     EXPECT_EQ(BottomRow(), shown);
     EXPECT_GT(RenderStats::Current().drawCalls, 0);
+  }
+}
+
+// Geometry built anew each frame is told by its content, however it moved in the frames before: also a change to
+// one quad among many that lie off the screen.
+TEST_F(DrawingTest, GeometryBuiltAnewIsDrawnWhenItsContentHasChanged) {
+  Overlay overlay;
+  const auto build = [&](float away, Color shown) {
+    overlay.Clear();
+    for (int quad = 0; quad < 40; ++quad) {
+      const bool seen = quad == 1;
+      overlay.Add(seen ? Rect{0, 0, 1, 1} : Rect{-away - static_cast<float>(quad), 0, 1, 1},
+                  seen ? shown : Color::White());
+    }
+  };
+  const auto drawCalls = [] { return RenderStats::Current().drawCalls; };
+  build(10, Color::White());
+  EXPECT_EQ(BottomRow(), "WKKKKKKK");
+  for (const float away : {20, 30, 40}) {
+    build(away, Color::White());
+    Screenshot();
+    EXPECT_GT(drawCalls(), 0);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    build(40, Color::White());
+    Screenshot();
+  }
+  EXPECT_EQ(drawCalls(), 0);
+
+  const std::tuple<Color, std::string_view, bool> frames[] = {
+      {Color::Red(), "RKKKKKKK", true}, {Color::Red(), "RKKKKKKK", false}, {Color::Green(), "GKKKKKKK", true}};
+  for (const auto& [color, row, drawn] : frames) {
+    build(40, color);
+    EXPECT_EQ(BottomRow(), row);
+    EXPECT_EQ(drawCalls() > 0, drawn);
   }
 }
 

@@ -162,7 +162,7 @@ void FrameQueue::Describe(FramePrint& print, const RenderTexture& target, const 
   // Geometry is often made anew just as it was: only its content tells.
   print.Add(m_OpaqueCalls);
   for (const Command& call : m_Calls) {
-    print.Add(call.geometry->ContentDigest());
+    print.Add(*call.geometry);
     print.Add(m_Matrices[call.matrix]);
     Painter::Describe(print, target, worldToClip, call.batch, m_Matrices[call.matrix]);
   }
