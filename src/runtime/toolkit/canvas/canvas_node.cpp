@@ -9,21 +9,23 @@ namespace Runtime {
 namespace {
 
 template <class T>
-bool Take(T*& slot, Widget& widget) {
-  T* match = dynamic_cast<T*>(&widget);
-  if (match && !slot && widget.IsEnabled()) slot = match;
+bool Take(T*& slot, Component& component) {
+  T* match = Detail::CastTo<T>(&component);
+  if (match && !slot && match->IsEnabled()) slot = match;
   return match != nullptr;
 }
 
 }  // namespace
 
+// A canvas that is built anew every frame asks this of each of its objects: by casts whose answers are remembered.
 CanvasNode::CanvasNode(const GameObject& object) {
-  for (const auto& component : object.Components()) {
-    auto* widget = dynamic_cast<Widget*>(component.Get());
-    if (!widget || Take(graphic, *widget) || Take(group, *widget) || Take(clip, *widget) || Take(stencil, *widget)) {
+  for (const auto& handle : object.Components()) {
+    Component* component = handle.Get();
+    if (!Detail::CastTo<Widget>(component) || Take(graphic, *component) || Take(group, *component) ||
+        Take(clip, *component) || Take(stencil, *component)) {
       continue;
     }
-    if (!canvas) canvas = dynamic_cast<Canvas*>(widget);
+    if (!canvas) canvas = Detail::CastTo<Canvas>(component);
   }
   if (!graphic) stencil = nullptr;
 }

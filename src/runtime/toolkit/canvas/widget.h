@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <typeinfo>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "runtime/core/scoped.h"
 #include "runtime/scene/behaviour.h"
@@ -47,17 +48,20 @@ class Widget : public Behaviour {
 
 namespace Detail {
 
-// As dynamic_cast, remembering the dynamic types that are not a T. Objects are searched for the same few interfaces
-// again and again, and a cast that fails walks the component's whole class tree, comparing the names of its types.
+// As dynamic_cast, remembering for each dynamic type where its T lies, if it has one. Objects are searched for the same
+// few interfaces again and again, and a cast walks the component's class tree, comparing the names of its types; in a
+// complete object of one type, every base lies at the same offset.
 template <class T>
 T* CastTo(Component* component) {
   if (!component) return nullptr;
-  auto& others = Immortal<std::unordered_set<const std::type_info*>, T>();
-  const std::type_info* type = &typeid(*component);
-  if (others.contains(type)) return nullptr;
-  T* match = dynamic_cast<T*>(component);
-  if (!match) others.insert(type);
-  return match;
+  auto& offsets = Immortal<std::unordered_map<const std::type_info*, std::optional<ptrdiff_t>>, T>();
+  const auto [known, added] = offsets.try_emplace(&typeid(*component));
+  if (added) {
+    if (T* match = dynamic_cast<T*>(component)) {
+      known->second = reinterpret_cast<std::byte*>(match) - reinterpret_cast<std::byte*>(component);
+    }
+  }
+  return known->second ? reinterpret_cast<T*>(reinterpret_cast<std::byte*>(component) + *known->second) : nullptr;
 }
 
 }  // namespace Detail
