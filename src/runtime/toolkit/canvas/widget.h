@@ -72,7 +72,7 @@ void ForEachEnabled(const GameObject& object, auto visit) {
   for (size_t i = 0; i < object.Components().size(); ++i) {
     Component* component = object.Components()[i].Get();
     T* match = Detail::CastTo<T>(component);
-    const auto* behaviour = match ? dynamic_cast<const Behaviour*>(component) : nullptr;
+    const Behaviour* behaviour = match ? Detail::CastTo<Behaviour>(component) : nullptr;
     if (behaviour && behaviour->IsEnabled() && !behaviour->IsDying()) visit(*match);
   }
 }
