@@ -26,12 +26,7 @@ int StoreThenFail(lua_State* lua) {
 
 class StackContractTest : public testing::Test {
  protected:
-  void SetUp() override {
-#ifdef NDEBUG
-    GTEST_SKIP() << "contracts are checked in debug and sanitiser builds only";
-#endif
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-  }
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 
   std::unique_ptr<lua_State, void (*)(lua_State*)> m_Lua{luaL_newstate(), lua_close};
   lua_State* lua = m_Lua.get();
