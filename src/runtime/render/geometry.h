@@ -92,6 +92,11 @@ class GpuGeometry {
 
  protected:
   ~GpuGeometry() = default;
+  // One count for buffers of every kind of vertex, so that no two of them share a version.
+  static uint64_t NextVersion() { return ++s_Versions; }
+
+ private:
+  static inline uint64_t s_Versions = 0;
 };
 
 // Geometry that stays on the GPU between frames. It is sent again only when it has been edited since it was last drawn.
@@ -102,7 +107,7 @@ class BasicGeometryBuffer final : public GpuGeometry {
   // Call it for every change: do not keep the reference past a draw.
   Triangles& Edit() {
     m_Edited = true;
-    m_Version = ++s_Versions;
+    m_Version = NextVersion();
     return m_Geometry;
   }
   uint64_t Version() const override { return m_Version; }
@@ -113,10 +118,8 @@ class BasicGeometryBuffer final : public GpuGeometry {
   uint64_t Sketch() const override;
 
  private:
-  static inline uint64_t s_Versions = 0;
-
   Triangles m_Geometry;
-  uint64_t m_Version = ++s_Versions;
+  uint64_t m_Version = NextVersion();
   mutable uint64_t m_DigestedVersion = 0;
   mutable uint64_t m_Digest = 0;
   bool m_Edited = true;

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "runtime/os/app_settings.h"
 #include "runtime/os/screen.h"
 #include "runtime/os/window.h"
@@ -430,6 +432,19 @@ TEST_F(DrawingTest, GeometryBuiltAnewIsDrawnWhenItsContentHasChanged) {
 }
 
 // A texture that is drawn into, and a screen that was drawn on outside the frame, are not followed by a print.
+// A frame takes a buffer whose version it saw before to be unchanged, whatever kind of vertex it holds.
+TEST_F(DrawingTest, BuffersOfEitherKindOfVertexNeverShareAVersion) {
+  GeometryBuffer full;
+  SlimGeometryBuffer slim;
+  std::set<uint64_t> versions;
+  for (int edit = 0; edit < 10'000; ++edit) {
+    full.Edit();
+    slim.Edit();
+    versions.insert({full.Version(), slim.Version()});
+  }
+  EXPECT_EQ(versions.size(), 20'000U);
+}
+
 TEST_F(DrawingTest, WhatAFrameCannotVouchForIsDrawnEveryTime) {
   const auto target = Create<RenderTexture>(8, 4);
   AddBlock(Color::Red(), {0, 0, 1, 1});
