@@ -89,11 +89,16 @@ bool RunUpdater(const ResourceFolder& folder, const std::string& prefix) {
   updater->CheckResources([&](int, int, int, int64_t, int64_t) {
     updater->UpdateResources(prefix, 0, [&](ResourceGroup, bool succeeded) { result = succeeded; });
   });
-  // At sixty frames a second, as on a device, where what comes between frames is run as it comes.
-  for (auto next = std::chrono::steady_clock::now(); !result; MainThread::RunPostedUntil(next += kFrame)) {
+  // At sixty frames a second, as on a device, where what comes between frames is run as it comes. The update is over
+  // when it says so, rather than at the end of that frame.
+  using Clock = std::chrono::steady_clock;
+  for (auto next = Clock::now(); !result;) {
     MainThread::RunPosted();
     queue.Update(1 / 60.f);
     updater->Update();
+    for (next += kFrame; !result && Clock::now() < next; MainThread::RunPosted()) {
+      MainThread::WaitForPost(std::chrono::duration_cast<std::chrono::microseconds>(next - Clock::now()));
+    }
   }
   DestroyImmediate(updater);
   return *result;

@@ -182,6 +182,10 @@ void ResourceUpdater::UpdateResources(std::string prefix, int retryCount, Update
     missing.retryCount = 0;
     if (missing.stage == Stage::Idle) SetStage(missing, Stage::Waiting);
   }
+  // The first downloads start at once, rather than at the next update and the queue's after it.
+  if (m_Waiting.empty()) return;
+  Admit();
+  if (!m_Paused) Downloads().StartWaiting();
 }
 
 void ResourceUpdater::Stop() {
@@ -203,7 +207,7 @@ void ResourceUpdater::Resume() {
 
 void ResourceUpdater::Update() {
   Admit();
-  if (m_Run && !m_Switching && m_Waiting.empty() && m_InFlightCount == 0) Complete();
+  CompleteIfDone();
 }
 
 void ResourceUpdater::Admit() {
@@ -235,12 +239,13 @@ void ResourceUpdater::StartDownload(Missing& missing) {
     // The list keeps the bundle's record alive, should the updater go first.
     const auto install = [sink, folder = GetFolder(), list = m_List, bundle = missing.bundle,
                           cipher = m_Setup.verifyWith] { folder.InstallBundle(*bundle, sink->Take(), cipher); };
-    // What it leaves room for starts at once, rather than at the next update.
+    // What it leaves room for starts at once, rather than at the next update, and so does the end of the run.
     OnWorker(install, {this, [this, &missing](const std::string& error) {
                          error.empty() ? Succeed(missing) : Fail(missing, error);
                          if (!m_Setup.findDownloads()) return;
                          Admit();
                          if (!m_Paused) Downloads().StartWaiting();
+                         CompleteIfDone();
                        }});
   };
   missing.downloadId = Downloads().Add({.url = UriOf(bundle),
@@ -279,6 +284,10 @@ void ResourceUpdater::SetStage(Missing& missing, Stage stage) {
   m_InFlightBytes += change * MemoryFor(*missing.bundle);
   missing.stage = stage;
   if (stage == Stage::Waiting) m_Waiting.push_back(&missing);
+}
+
+void ResourceUpdater::CompleteIfDone() {
+  if (m_Run && !m_Switching && m_Waiting.empty() && m_InFlightCount == 0) Complete();
 }
 
 void ResourceUpdater::Complete() { m_Missing.empty() && IsPending() ? SwitchLists() : Finish(); }

@@ -79,6 +79,7 @@ class ResourceUpdater final : public Runtime::Object {
   void Fail(Missing& missing, const std::string& error);
   void RecallDownloads();
   void SetStage(Missing& missing, Stage stage);
+  void CompleteIfDone();
   void Complete();
   void SwitchLists();
   void Finish();

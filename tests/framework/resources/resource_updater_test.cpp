@@ -313,18 +313,18 @@ TEST_F(ResourceUpdaterTest, PauseDropsDownloadsSilentlyAndAStoppedUpdateStartsAg
   EXPECT_THAT(client->succeeded, ElementsAre("Quick", "Slow"));
 }
 
-// A finished download and a finished install each start what comes next at once, not at the next frame.
+// The start of the update, a finished download and a finished install each start what comes next at once, and the
+// last install ends the update, with no frame between.
 TEST_F(ResourceUpdaterTest, EachCompletionStartsTheNextBundleWithoutWaitingForAFrame) {
   for (const char* name : {"A", "B", "C", "D"}) AddBundle(name);
   Publish();
   client->queue.SetAgentCount(1);
   client->Check();
   client->Start();
-  client->updater->Update();
-  client->queue.Update(0);
-  LoopbackTest::PumpUntil([&] { return client->succeeded.size() == 4; });
+  LoopbackTest::PumpUntil([&] { return client->result.has_value(); });
+  EXPECT_TRUE(client->result == true);
   EXPECT_EQ(server->Received().size(), 4);
-  EXPECT_TRUE(client->Finish());
+  EXPECT_EQ(client->succeeded.size(), 4);
   ExpectEveryAssetReads();
 }
 
