@@ -115,7 +115,8 @@ BENCH(LuaBinding) {
 
   for (const auto& [what, statement] : {std::pair{"a three-float method call", "marker:Move(1.5, 2.5, 3.5)"},
                                         std::pair{"a field read and write", "marker.Speed = marker.Speed + 1"}}) {
-    const auto loop = lua->Load(fmt::format("local marker = ... for i = 1, 100000 do {} end", statement));
+    // Short turns, so that many of each fit in the time of a figure and the best of each is one that nothing disturbed.
+    const auto loop = lua->Load(fmt::format("local marker = ... for i = 1, 10000 do {} end", statement));
     const Work ours = [&] { loop.Call(marker); };
     Compare(fmt::format("{} / a strong hand-written binding", what), 0.9, ours, [&] { loop.Call(byHand); });
 
