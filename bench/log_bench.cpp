@@ -19,7 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 5;
+// Whether a report wakes the SDK's worker, and what that costs, varies from life to life with where the threads run:
+// the best of many lives is the one that shows what a report costs.
+constexpr int kRounds = 12;
 constexpr char kStartScene[] = R"({"children": [{"components": [
     {"type": "QXLogComponent", "m_AppId": "app", "m_Secret": "hush", "m_RealtimeUploadInterval": 1}]}]})";
 
