@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "bench/bench.h"
@@ -26,6 +28,15 @@ void RestartToThePrompt(Testing::TestApp& app) {
   app.StepUntilIdle();
 }
 
+// What the allocator has handed out and not been given back, which is what a leak grows, whether in objects, their
+// scripts or the driver's buffers. The resident memory varies by a few per cent from one reading to the next, with what
+// the allocator keeps free for later and what of the mapped files the system keeps in memory, and would hide or feign
+// a leak.
+size_t BytesInUse() {
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
+
 }  // namespace
 
 // The sample game as it ships, in editor mode so that no server is needed, restarted at its login prompt as a player
@@ -34,14 +45,14 @@ BENCH(Restarts) {
   Testing::TestApp app({.app = ZUVI_SOURCE_DIR "/content", .settings = {{"mode", "editor"}}});
   app.StepUntil(ShowsTheLoginPrompt);
   RestartToThePrompt(app);
-  const size_t firstBytes = Bench::ResidentBytes();
+  const size_t firstBytes = BytesInUse();
   const size_t firstObjects = Object::LiveCount();
   for (int restart = 1; restart < kRestarts; ++restart) RestartToThePrompt(app);
   const auto restarted = std::ranges::count(app.Messages(), "Shutting the framework down (Restart)...");
   if (restarted != kRestarts) throw Error("The client restarted {} times, not {}.", restarted, kRestarts);
 
-  Bench::Report("100 restarts: resident memory after the last / after the first",
-                static_cast<double>(Bench::ResidentBytes()) / static_cast<double>(firstBytes), 1.05);
+  Bench::Report("100 restarts: memory in use after the last / after the first",
+                static_cast<double>(BytesInUse()) / static_cast<double>(firstBytes), 1.05);
   Bench::Report("100 restarts: Lua environments open", Lua::Environment::OpenCount(), 1);
   Bench::Report("100 restarts: live objects after the last / after the first",
                 static_cast<double>(Object::LiveCount()) / static_cast<double>(firstObjects), 1.0);
