@@ -24,19 +24,24 @@ struct Threads {
 
 Threads& State() { return Runtime::Immortal<Threads>(); }
 
-// Empty once the SDK is stopping.
-std::function<void()> AwaitAction() {
+// All that is queued, taken at once so that the worker seldom holds the lock that those who give it work take; empty
+// once the SDK is stopping.
+std::deque<std::function<void()>> AwaitActions() {
   Threads& state = State();
+  std::deque<std::function<void()>> actions;
   std::unique_lock lock(state.mutex);
   state.workAvailable.wait(lock, Stopping(), [&] { return !state.workQueue.empty(); });
-  if (state.stopping.stop_requested()) return {};
-  auto action = std::move(state.workQueue.front());
-  state.workQueue.pop_front();
-  return action;
+  if (!state.stopping.stop_requested()) actions.swap(state.workQueue);
+  return actions;
 }
 
 void WorkerLoop() {
-  while (const auto action = AwaitAction()) QXLogKit::Guarded(action);
+  for (auto actions = AwaitActions(); !actions.empty(); actions = AwaitActions()) {
+    for (const auto& action : actions) {
+      if (Stopping().stop_requested()) return;
+      QXLogKit::Guarded(action);
+    }
+  }
 }
 
 bool HasEnded(const std::future<void>& task) {
@@ -47,13 +52,16 @@ bool HasEnded(const std::future<void>& task) {
 
 void Run(std::function<void()> action) {
   Threads& state = State();
+  bool wasIdle = false;
   {
     const std::scoped_lock lock(state.mutex);
     if (!action || state.stopping.stop_requested()) return;
+    // The worker waits only for an empty queue, so only the first job after it was emptied needs to wake it.
+    wasIdle = state.workQueue.empty();
     state.workQueue.push_back(std::move(action));
     if (!state.worker.joinable()) state.worker = std::thread(WorkerLoop);
   }
-  state.workAvailable.notify_one();
+  if (wasIdle) state.workAvailable.notify_one();
 }
 
 void RunLongRunning(std::function<void(std::stop_token)> asyncWork, std::stop_source cancellation) {
