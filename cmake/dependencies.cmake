@@ -8,6 +8,11 @@ pkg_check_modules(LIBRARIES REQUIRED IMPORTED_TARGET
   lua5.4-c++ fmt pugixml zlib libzip libxxhash re2
   sdl2 SDL2_image glesv2 freetype2 harfbuzz icu-uc fontconfig
   openal sndfile libcurl openssl libsecret-1)
+# The client opens the HTTP library and the secret service's itself, when it needs them, for the many libraries that
+# they bring with them: only their headers are used here.
+get_target_property(linked PkgConfig::LIBRARIES INTERFACE_LINK_LIBRARIES)
+list(FILTER linked EXCLUDE REGEX "/lib(curl|secret-1|gio-2\\.0|gobject-2\\.0|glib-2\\.0)\\.so$")
+set_target_properties(PkgConfig::LIBRARIES PROPERTIES INTERFACE_LINK_LIBRARIES "${linked}")
 find_library(LUA_CJSON lua5.4-cjson REQUIRED)
 # The HTML and CSS layout engine of the web view; its static archive, with the HTML parser it needs.
 find_package(litehtml REQUIRED)

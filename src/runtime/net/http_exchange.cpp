@@ -1,6 +1,5 @@
 #include "runtime/net/http_exchange.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "runtime/core/numbers.h"
 #include "runtime/core/scoped.h"
+#include "runtime/net/curl_library.h"
 #include "runtime/net/url.h"
 
 namespace Runtime::Http {
@@ -27,23 +27,23 @@ constexpr int kIdlePollMilliseconds = 60'000;
 template <class T>
 T Info(CURL* handle, CURLINFO which) {
   T value{};
-  curl_easy_getinfo(handle, which, &value);
+  Curl().easyGetinfo(handle, which, &value);
   return value;
 }
 
 // A reference in a Location field, made absolute. Empty when it cannot be.
 std::string Resolve(const char* base, std::string_view reference) {
-  CURLU* url = curl_url();
-  const ScopeExit release([&] { curl_url_cleanup(url); });
+  CURLU* url = Curl().url();
+  const ScopeExit release([&] { Curl().urlCleanup(url); });
   char* resolved = nullptr;
   constexpr unsigned kAnyScheme = CURLU_NON_SUPPORT_SCHEME;
-  if (!base || curl_url_set(url, CURLUPART_URL, base, kAnyScheme) != CURLUE_OK ||
-      curl_url_set(url, CURLUPART_URL, EncodeIllegalCharacters(reference).c_str(), kAnyScheme) != CURLUE_OK ||
-      curl_url_get(url, CURLUPART_URL, &resolved, 0) != CURLUE_OK) {
+  if (!base || Curl().urlSet(url, CURLUPART_URL, base, kAnyScheme) != CURLUE_OK ||
+      Curl().urlSet(url, CURLUPART_URL, EncodeIllegalCharacters(reference).c_str(), kAnyScheme) != CURLUE_OK ||
+      Curl().urlGet(url, CURLUPART_URL, &resolved, 0) != CURLUE_OK) {
     return "";
   }
   std::string absolute = resolved;
-  curl_free(resolved);
+  Curl().free(resolved);
   return absolute;
 }
 
@@ -53,8 +53,8 @@ std::string Resolve(const char* base, std::string_view reference) {
 class Exchange::Driver {
  public:
   Driver() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_Multi = curl_multi_init();
+    Curl().globalInit(CURL_GLOBAL_DEFAULT);
+    m_Multi = Curl().multiInit();
     m_Thread = std::thread(&Driver::Run, this);
     // Registered after the TLS library's own clean-up, so that it runs before it.
     std::atexit([] { Immortal<Driver>().Stop(); });
@@ -66,7 +66,7 @@ class Exchange::Driver {
     Wake();
   }
 
-  void Wake() { curl_multi_wakeup(m_Multi); }
+  void Wake() { Curl().multiWakeup(m_Multi); }
 
  private:
   void Stop() {
@@ -80,9 +80,9 @@ class Exchange::Driver {
       AdmitArrivals();
       Supervise();
       int running = 0;
-      curl_multi_perform(m_Multi, &running);
+      Curl().multiPerform(m_Multi, &running);
       CollectFinished();
-      curl_multi_poll(m_Multi, nullptr, 0, m_Running.empty() ? kIdlePollMilliseconds : kBusyPollMilliseconds, nullptr);
+      Curl().multiPoll(m_Multi, nullptr, 0, m_Running.empty() ? kIdlePollMilliseconds : kBusyPollMilliseconds, nullptr);
     }
     while (!m_Running.empty()) Finish(m_Running.begin()->first, CURLE_ABORTED_BY_CALLBACK);
   }
@@ -97,7 +97,7 @@ class Exchange::Driver {
         continue;
       }
       m_Running.emplace(exchange->m_Handle, exchange);
-      curl_multi_add_handle(m_Multi, exchange->m_Handle);
+      Curl().multiAddHandle(m_Multi, exchange->m_Handle);
     }
   }
 
@@ -117,13 +117,13 @@ class Exchange::Driver {
 
   void CollectFinished() {
     int left = 0;
-    while (const CURLMsg* message = curl_multi_info_read(m_Multi, &left)) {
+    while (const CURLMsg* message = Curl().multiInfoRead(m_Multi, &left)) {
       if (message->msg == CURLMSG_DONE) Finish(message->easy_handle, message->data.result);
     }
   }
 
   void Finish(CURL* handle, CURLcode outcome) {
-    curl_multi_remove_handle(m_Multi, handle);
+    Curl().multiRemoveHandle(m_Multi, handle);
     m_Running.extract(handle).mapped()->Conclude(outcome);
   }
 
@@ -162,12 +162,12 @@ void Exchange::SetPaused(bool paused) {
 }
 
 bool Exchange::Configure() {
-  m_Handle = curl_easy_init();
+  m_Handle = Curl().easyInit();
   m_LastActivity = Clock::now();
   m_FailureDetail.resize(CURL_ERROR_SIZE);
   m_Response.error = RefuseHop(nullptr, m_Request.url);
   if (!m_Response.error.empty()) return false;
-  const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(m_Handle, option, value); };
+  const auto set = [this](CURLoption option, auto value) { Curl().easySetopt(m_Handle, option, value); };
 
   set(CURLOPT_URL, EncodeIllegalCharacters(m_Request.url).c_str());
   set(CURLOPT_PROTOCOLS_STR, m_Request.allowFile ? "http,https,file" : "http,https");
@@ -209,11 +209,11 @@ bool Exchange::Configure() {
 
 void Exchange::ConfigureHeaders() {
   // To libcurl "Name:" means to leave a header out, and "Name;" to send it empty.
-  m_HeaderLines = curl_slist_append(nullptr, "Expect:");
+  m_HeaderLines = Curl().slistAppend(nullptr, "Expect:");
   for (const auto& [name, value] : m_Request.headers) {
-    m_HeaderLines = curl_slist_append(m_HeaderLines, (value.empty() ? name + ';' : name + ": " + value).c_str());
+    m_HeaderLines = Curl().slistAppend(m_HeaderLines, (value.empty() ? name + ';' : name + ": " + value).c_str());
   }
-  curl_easy_setopt(m_Handle, CURLOPT_HTTPHEADER, m_HeaderLines);
+  Curl().easySetopt(m_Handle, CURLOPT_HTTPHEADER, m_HeaderLines);
 }
 
 // A redirect is checked before libcurl follows it, so that a host that the request may not reach is never asked.
@@ -284,7 +284,7 @@ bool Exchange::UseSink(const std::function<void(BodySink&)>& use) {
 }
 
 void Exchange::FollowPause() {
-  if (!m_Paused && std::exchange(m_HoldingBack, false)) curl_easy_pause(m_Handle, CURLPAUSE_CONT);
+  if (!m_Paused && std::exchange(m_HoldingBack, false)) Curl().easyPause(m_Handle, CURLPAUSE_CONT);
 }
 
 bool Exchange::HasStalled() {
@@ -312,8 +312,8 @@ void Exchange::Conclude(int outcome) {
     response.result = Result::Success;
   }
 
-  curl_easy_cleanup(std::exchange(m_Handle, nullptr));
-  curl_slist_free_all(std::exchange(m_HeaderLines, nullptr));
+  Curl().easyCleanup(std::exchange(m_Handle, nullptr));
+  Curl().slistFreeAll(std::exchange(m_HeaderLines, nullptr));
   {
     const std::scoped_lock lock(m_SinkMutex);
     m_Request.sink.reset();
@@ -324,7 +324,7 @@ void Exchange::Conclude(int outcome) {
 std::string Exchange::DescribeFailure(int outcome) const {
   if (m_Aborted) return kCancelled;
   const std::string detail = m_FailureDetail.c_str();
-  std::string text = detail.empty() ? curl_easy_strerror(static_cast<CURLcode>(outcome)) : detail;
+  std::string text = detail.empty() ? Curl().easyStrerror(static_cast<CURLcode>(outcome)) : detail;
   // libcurl does not say why it could not connect.
   if (const long cause = Info<long>(m_Handle, CURLINFO_OS_ERRNO); cause != 0 && outcome == CURLE_COULDNT_CONNECT) {
     text += fmt::format(" ({})", std::generic_category().message(static_cast<int>(cause)));

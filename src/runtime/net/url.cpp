@@ -1,6 +1,5 @@
 #include "runtime/net/url.h"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <charconv>
@@ -8,6 +7,7 @@
 
 #include "runtime/core/numbers.h"
 #include "runtime/core/text.h"
+#include "runtime/net/curl_library.h"
 
 namespace Runtime {
 namespace {
@@ -19,8 +19,8 @@ uint16_t DefaultPort(std::string_view scheme) {
 
 std::string Piece(CURLU& url, CURLUPart which) {
   char* text = nullptr;
-  if (curl_url_get(&url, which, &text, 0) != CURLUE_OK) return {};
-  return std::unique_ptr<char, decltype(&curl_free)>(text, curl_free).get();
+  if (Http::Curl().urlGet(&url, which, &text, 0) != CURLUE_OK) return {};
+  return std::unique_ptr<char, decltype(Http::CurlLibrary::free)>(text, Http::Curl().free).get();
 }
 
 bool IsUnreserved(char c) {
@@ -30,9 +30,10 @@ bool IsUnreserved(char c) {
 }  // namespace
 
 std::optional<Url> Url::Parse(std::string_view text) {
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  const Http::CurlLibrary& curl = Http::Curl();
+  const std::unique_ptr<CURLU, decltype(Http::CurlLibrary::urlCleanup)> parsed(curl.url(), curl.urlCleanup);
   const std::string legal = EncodeIllegalCharacters(text);
-  if (curl_url_set(parsed.get(), CURLUPART_URL, legal.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  if (curl.urlSet(parsed.get(), CURLUPART_URL, legal.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
     return std::nullopt;
   }
   Url url{.scheme = ToLowerAscii(Piece(*parsed, CURLUPART_SCHEME)),

@@ -6,6 +6,7 @@
 
 #include "runtime/core/console.h"
 #include "runtime/os/app_settings.h"
+#include "runtime/os/shared_library.h"
 
 namespace Runtime::Credentials {
 
@@ -18,13 +19,36 @@ const SecretSchema& Schema() {
   return s_Schema;
 }
 
+// The functions called of the secret service's library. It is opened at the first use, as it brings a dozen others with
+// it, which a machine without a session bus would load at every start for nothing.
+struct SecretLibrary {
+  decltype(&secret_password_store_sync) store;
+  decltype(&secret_password_lookup_sync) lookUp;
+  decltype(&secret_password_clear_sync) clear;
+  decltype(&secret_password_free) free;
+  decltype(&g_error_free) freeError;
+};
+
+const SecretLibrary& Secrets() {
+  static const SecretLibrary s_Secrets = [] {
+    static const SharedLibrary s_Library("libsecret-1.so.0");
+    return SecretLibrary{
+        .store = s_Library.Find<decltype(&secret_password_store_sync)>("secret_password_store_sync"),
+        .lookUp = s_Library.Find<decltype(&secret_password_lookup_sync)>("secret_password_lookup_sync"),
+        .clear = s_Library.Find<decltype(&secret_password_clear_sync)>("secret_password_clear_sync"),
+        .free = s_Library.Find<decltype(&secret_password_free)>("secret_password_free"),
+        .freeError = s_Library.Find<decltype(&g_error_free)>("g_error_free")};
+  }();
+  return s_Secrets;
+}
+
 // Without a session bus the library would try to start one.
 bool HasService() { return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr; }
 
 bool Succeeded(GError* error, std::string_view doing) {
   if (!error) return true;
   Console::Warning(fmt::format("The secret service could not {}: {}", doing, error->message));
-  g_error_free(error);
+  Secrets().freeError(error);
   return false;
 }
 
@@ -35,9 +59,8 @@ bool Store(std::string_view key, std::string_view secret) {
   GError* error = nullptr;
   const std::string label = "Zuvi " + std::string(key);
   const std::string keyText(key), secretText(secret);
-  const gboolean stored =
-      secret_password_store_sync(&Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secretText.c_str(), nullptr,
-                                 &error, "key", keyText.c_str(), nullptr);
+  const gboolean stored = Secrets().store(&Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secretText.c_str(),
+                                          nullptr, &error, "key", keyText.c_str(), nullptr);
   return Succeeded(error, "keep a secret") && stored;
 }
 
@@ -45,10 +68,10 @@ std::optional<std::string> Find(std::string_view key) {
   if (!HasService()) return std::nullopt;
   GError* error = nullptr;
   const std::string keyText(key);
-  gchar* found = secret_password_lookup_sync(&Schema(), nullptr, &error, "key", keyText.c_str(), nullptr);
+  gchar* found = Secrets().lookUp(&Schema(), nullptr, &error, "key", keyText.c_str(), nullptr);
   if (!Succeeded(error, "find a secret") || !found) return std::nullopt;
   std::string secret = found;
-  secret_password_free(found);
+  Secrets().free(found);
   return secret;
 }
 
@@ -56,7 +79,7 @@ bool Remove(std::string_view key) {
   if (!HasService()) return false;
   GError* error = nullptr;
   const std::string keyText(key);
-  const gboolean removed = secret_password_clear_sync(&Schema(), nullptr, &error, "key", keyText.c_str(), nullptr);
+  const gboolean removed = Secrets().clear(&Schema(), nullptr, &error, "key", keyText.c_str(), nullptr);
   return Succeeded(error, "forget a secret") && removed;
 }
 
