@@ -85,7 +85,7 @@ void Transform::TakePlaceOf(Transform& old) {
   m_Children = std::exchange(old.m_Children, {});
   if (m_Parent) std::ranges::replace(m_Parent->m_Children, Handle(&old), Handle(this));
   for (const auto& child : m_Children) child->m_Parent = this;
-  m_Stale = false;
+  m_Stale = Staleness::None;
   Invalidate();
   SetLocalRotation(old.m_LocalRotation);
   SetLocalScale(old.m_LocalScale);
@@ -173,21 +173,35 @@ void Transform::Invalidate() {
 }
 
 void Transform::MarkStale() {
-  if (std::exchange(m_Stale, true)) return;
+  if (std::exchange(m_Stale, Staleness::Whole) == Staleness::Whole) return;
   for (const auto& child : m_Children) child->MarkStale();
 }
 
+void Transform::MarkMoved() {
+  if (m_Stale != Staleness::None) return;
+  m_Stale = Staleness::Position;
+  for (const auto& child : m_Children) child->MarkStale();
+}
+
+// After a move of its own, only the last column is worked out again, as the whole product would give it.
 const Matrix4& Transform::LocalToWorld() const {
-  if (std::exchange(m_Stale, false)) {
+  const Staleness stale = std::exchange(m_Stale, Staleness::None);
+  if (stale == Staleness::None) return m_LocalToWorld;
+  if (stale == Staleness::Position) {
+    const Vector4 position(m_LocalPosition, 1);
+    m_LocalToWorld.columns[3] = m_Parent ? m_Parent->LocalToWorld() * position : position;
+  } else {
     const Matrix4 local = LocalToParent();
     m_LocalToWorld = m_Parent ? m_Parent->LocalToWorld() * local : local;
-    m_WorldVersion = s_SceneVersion;
   }
+  m_WorldVersion = s_SceneVersion;
   return m_LocalToWorld;
 }
 
 void Transform::StoreLocalPosition(Vector3 position) {
-  if (IsFinite(position) && std::exchange(m_LocalPosition, position) != position) Invalidate();
+  if (!IsFinite(position) || std::exchange(m_LocalPosition, position) == position) return;
+  NoteChange();
+  MarkMoved();
 }
 
 void Transform::SetLocalPosition(Vector3 position) {

@@ -101,14 +101,18 @@ class Transform : public Component {
   int Depth() const { return m_Parent ? m_Parent->Depth() + 1 : 0; }
   int Height() const;
   void MarkStale();
+  void MarkMoved();
   void MoveUnder(Handle<Transform> parent);
   void AnnounceNewParent();
   void TakePlaceOf(Transform& old);
 
   static inline uint64_t s_SceneVersion = 0;
 
+  // How much of LocalToWorld is out of date. A move of its own leaves the rotation and scale as they were.
+  enum class Staleness : uint8_t { None, Position, Whole };
+
   // What a move reads and writes comes first, and together: many objects move every frame.
-  mutable bool m_Stale = true;  // and then so are all its descendants
+  mutable Staleness m_Stale = Staleness::Whole;  // while it is stale at all, all its descendants are wholly
   uint64_t m_SubtreeVersion = 0;
   Vector3 m_LocalPosition;
   Handle<Transform> m_Parent;

@@ -203,6 +203,34 @@ TEST_F(SceneTest, TransformsComposeAndSurviveDegenerateValues) {
   EXPECT_EQ(parent->GetChild(0), GameObject::Find("parent/other")->GetTransform());
 }
 
+// Whatever changed, and whether or not the placement was read in between, it is the product down from the root.
+TEST_F(SceneTest, AWorldPlacementIsTheProductOfThoseAboveAfterAnyChanges) {
+  const auto root = GameObject::Make("root")->GetTransform();
+  const auto arm = GameObject::Make("arm", root)->GetTransform();
+  const auto hand = GameObject::Make("hand", arm)->GetTransform();
+  const Handle<Transform> chain[] = {root, arm, hand};
+  const std::function<Matrix4(const Transform&)> product = [&](const Transform& t) {
+    return t.Parent() ? product(*t.Parent()) * t.LocalToParent() : t.LocalToParent();
+  };
+  const std::pair<std::string_view, std::function<void()>> steps[] = {
+      {"the root turns and grows", [&] { root->SetLocalEulerAngles({10, 20, 30}), root->SetLocalScale({2, 3, 1}); }},
+      {"the hand moves", [&] { hand->SetLocalPosition({1, 2, 3}); }},
+      {"the arm moves, then the hand",
+       [&] { arm->SetLocalPosition({-1, 0.5f, 0}), hand->SetLocalPosition({4, 0, 1}); }},
+      {"the hand moves, then the root turns", [&] { hand->SetLocalPosition({0, 1, 0}), root->Rotate({0, 0, 45}); }},
+      {"the arm moves, then shrinks", [&] { arm->SetLocalPosition({3, 3, 3}), arm->SetLocalScale({0.5f, 1, 1}); }},
+      {"the root moves", [&] { root->SetLocalPosition({7, -2, 1}); }},
+  };
+  for (const bool readEachTime : {true, false}) {
+    for (const auto& [step, make] : steps) {
+      make();
+      if (!readEachTime) continue;
+      for (const auto& t : chain) EXPECT_EQ(t->LocalToWorld(), product(*t)) << step << " " << t->Name();
+    }
+    for (const auto& t : chain) EXPECT_EQ(t->LocalToWorld(), product(*t)) << t->Name();
+  }
+}
+
 TEST_F(SceneTest, APathStepsDownByNameUpByTwoDotsAndSkipsEmptySteps) {
   const auto root = GameObject::Make("root")->GetTransform();
   const auto arm = GameObject::Make("arm")->GetTransform();
