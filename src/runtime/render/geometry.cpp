@@ -96,12 +96,16 @@ bool BasicGeometryBuffer<Triangles>::Bind() {
   const bool fresh = !m_Layout;
   glBindVertexArray(m_Layout.Get());
   ZeroMissingChannels(m_Geometry);
-  if (!std::exchange(m_Edited, false)) return m_Sound;
-  Send(GL_ARRAY_BUFFER, m_Vertices.Get(), m_Geometry.vertices);
-  Send(GL_ELEMENT_ARRAY_BUFFER, m_Indices.Get(), m_Geometry.indices);
-  if (fresh) DescribeVertex(m_Geometry);
-  m_Sound = AreIndicesSound(m_Geometry.indices, m_Geometry.vertices.size());
-  return m_Sound;
+  if (std::exchange(m_Edited, false)) {
+    Send(GL_ARRAY_BUFFER, m_Vertices.Get(), m_Geometry.vertices);
+    if (fresh) DescribeVertex(m_Geometry);
+  }
+  if (std::exchange(m_IndicesEdited, false)) {
+    Send(GL_ELEMENT_ARRAY_BUFFER, m_Indices.Get(), m_Geometry.indices);
+    const auto greatest = std::ranges::max_element(m_Geometry.indices);
+    m_VerticesNamed = greatest == m_Geometry.indices.end() ? 0 : size_t{*greatest} + 1;
+  }
+  return m_VerticesNamed <= m_Geometry.vertices.size();
 }
 
 template class BasicGeometryBuffer<Geometry>;

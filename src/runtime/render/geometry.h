@@ -36,7 +36,8 @@ struct SlimVertex {
 inline constexpr uint32_t kQuadIndices[] = {0, 1, 2, 2, 3, 0};
 
 // Bottom left, top left, top right, bottom right. `uv` is the least u and v, then the greatest.
-inline std::array<Vertex, 4> QuadCorners(const Rect& area, Color32 color, Vector4 uv) {
+template <class V = Vertex>
+std::array<V, 4> QuadCorners(const Rect& area, Color32 color, Vector4 uv) {
   return {{{{area.x, area.y}, color, {uv.x, uv.y}},
            {{area.x, area.YMax()}, color, {uv.x, uv.w}},
            {{area.XMax(), area.YMax()}, color, {uv.z, uv.w}},
@@ -106,9 +107,15 @@ class BasicGeometryBuffer final : public GpuGeometry {
   const Triangles& Get() const { return m_Geometry; }
   // Call it for every change: do not keep the reference past a draw.
   Triangles& Edit() {
+    m_IndicesEdited = true;
+    EditVertices();
+    return m_Geometry;
+  }
+  // For a change that leaves the indices as they were, which are then not sent again.
+  auto& EditVertices() {
     m_Edited = true;
     m_Version = NextVersion();
-    return m_Geometry;
+    return m_Geometry.vertices;
   }
   uint64_t Version() const override { return m_Version; }
 
@@ -123,7 +130,8 @@ class BasicGeometryBuffer final : public GpuGeometry {
   mutable uint64_t m_DigestedVersion = 0;
   mutable uint64_t m_Digest = 0;
   bool m_Edited = true;
-  bool m_Sound = true;
+  bool m_IndicesEdited = true;
+  size_t m_VerticesNamed = 0;  // one past the greatest index sent
   GpuName<GpuKind::VertexArray> m_Layout;
   GpuName<GpuKind::Buffer> m_Vertices;
   GpuName<GpuKind::Buffer> m_Indices;

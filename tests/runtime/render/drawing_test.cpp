@@ -311,6 +311,28 @@ TEST_F(DrawingTest, OnlyWhatChangedIsUploaded) {
   EXPECT_EQ(RenderStats::Current().uploadedBytes, 6u);
 }
 
+// Sprites that move send only their corners; those that change the order of drawing or leave send their triangles too.
+TEST_F(DrawingTest, CopiedTrianglesAreSentOnlyWhenTheyChange) {
+  const auto red = AddBlock(Color::Red(), {0, 0, 2, 1});
+  const auto green = AddBlock(Color::Green(), {1, 0, 2, 1});
+  const auto sent = [] { return RenderStats::Current().uploadedBytes; };
+  EXPECT_EQ(BottomRow(), "RGGKKKKK");
+  constexpr size_t kCorners = 2 * 4 * sizeof(SlimVertex);
+  constexpr size_t kTriangles = 2 * 6 * sizeof(uint32_t);
+
+  red->GetTransform()->SetPosition({4, 0});
+  EXPECT_EQ(BottomRow(), "KGGKRRKK");
+  EXPECT_EQ(sent(), kCorners);
+  red->GetTransform()->SetPosition({2, 0});
+  EXPECT_EQ(BottomRow(), "KGGRKKKK");
+  red->SetSortingOrder(1);
+  EXPECT_EQ(BottomRow(), "KGRRKKKK");
+  EXPECT_EQ(sent(), kCorners + kTriangles);
+  green->SetEnabled(false);
+  EXPECT_EQ(BottomRow(), "KKRRKKKK");
+  EXPECT_EQ(sent(), (kCorners + kTriangles) / 2);
+}
+
 TEST_F(DrawingTest, APictureSentAheadInPartsIsWholeAtItsNextDraw) {
   const auto picture = PaintTexture({"RRRR", "GGGG", "BBBB", "WWWW"});
   // Nothing is sent before the first draw, which makes the GPU's context.

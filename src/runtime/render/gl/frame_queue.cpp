@@ -18,8 +18,10 @@ void FrameQueue::Collect(Handle<Camera> camera) {
   m_Nodes.clear();
   m_Commands.clear();
   m_Matrices.assign(1, Matrix4::Identity());
-  m_Slim.buffer.Edit().Clear();
-  m_Wide.buffer.Edit().Clear();
+  m_Slim.buffer.EditVertices().clear();
+  m_Slim.indices.clear();
+  m_Wide.buffer.EditVertices().clear();
+  m_Wide.indices.clear();
   Drawable::SubmitAll(*this);
   Arrange();
 }
@@ -63,17 +65,15 @@ void FrameQueue::Add(GeometryBuffer& geometry, std::span<const Batch> batches, c
 template <class Buffer>
 auto FrameQueue::AddCopied(Stream<Buffer>& stream, size_t vertexCount, std::span<const uint32_t> indices,
                            const DrawState& state) {
-  auto& geometry = stream.buffer.Edit();
-  using Vertices = std::span<typename decltype(geometry.vertices)::value_type>;
+  auto& vertices = stream.buffer.EditVertices();
+  using Vertices = std::span<typename std::remove_reference_t<decltype(vertices)>::value_type>;
   if (indices.size() % 3 != 0 || !AreIndicesSound(indices, vertexCount)) return Vertices();
-  const auto first = static_cast<uint32_t>(geometry.vertices.size());
-  const auto firstIndex = static_cast<uint32_t>(geometry.indices.size());
+  const auto first = static_cast<uint32_t>(vertices.size());
+  const auto firstIndex = static_cast<uint32_t>(stream.indices.size());
   AddCommand({&stream.buffer, {state, firstIndex, static_cast<uint32_t>(indices.size())}, 0});
-  geometry.indices.resize(firstIndex + indices.size());
-  std::ranges::transform(indices, geometry.indices.begin() + firstIndex,
-                         [first](uint32_t index) { return first + index; });
-  geometry.vertices.resize(first + vertexCount);
-  return Vertices(geometry.vertices).subspan(first);
+  for (const uint32_t index : indices) stream.indices.push_back(first + index);
+  vertices.resize(first + vertexCount);
+  return Vertices(vertices).subspan(first);
 }
 
 std::span<Vertex> FrameQueue::AddInWorld(size_t vertexCount, std::span<const uint32_t> indices,
@@ -148,14 +148,16 @@ void FrameQueue::EmitCopied(Stream<Buffer>& stream, const Batch& run) {
 
 template <class Buffer>
 void FrameQueue::Stream<Buffer>::PutInOrder() {
-  if (std::ranges::all_of(runs, [](const StreamRun& run) { return run.addedAt == run.drawnFrom; })) return;
-  std::vector<uint32_t>& indices = buffer.Edit().indices;
-  sorted.clear();
-  for (const StreamRun& run : runs) {
-    const auto added = std::span(indices).subspan(run.addedAt, run.count);
-    sorted.insert(sorted.end(), added.begin(), added.end());
+  std::vector<uint32_t>* drawn = &indices;
+  if (!std::ranges::all_of(runs, [](const StreamRun& run) { return run.addedAt == run.drawnFrom; })) {
+    sorted.clear();
+    for (const StreamRun& run : runs) {
+      const auto added = std::span(indices).subspan(run.addedAt, run.count);
+      sorted.insert(sorted.end(), added.begin(), added.end());
+    }
+    drawn = &sorted;
   }
-  indices.swap(sorted);
+  if (*drawn != buffer.Get().indices) buffer.Edit().indices.swap(*drawn);
 }
 
 void FrameQueue::Describe(FramePrint& print, const RenderTexture& target, const Matrix4& worldToClip) const {

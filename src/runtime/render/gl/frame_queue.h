@@ -70,11 +70,13 @@ class FrameQueue final : public DrawQueue {
     uint32_t count;
   };
 
-  // Copied geometry of one kind of vertex, as it came. Its indices are put in the order of drawing only where sorting
-  // changed that.
+  // Copied geometry of one kind of vertex. Its indices are gathered as they came and put in the order of drawing only
+  // where sorting changed that; the buffer takes them only when they differ from those it holds, which they seldom do
+  // while the same things are drawn.
   template <class Buffer>
   struct Stream {
     Buffer buffer;
+    std::vector<uint32_t> indices;
     // The runs of its indices in the order of drawing, and room for the indices in that order.
     std::vector<StreamRun> runs;
     std::vector<uint32_t> sorted;

@@ -7,7 +7,8 @@
 namespace Runtime {
 
 Rect SpriteRenderer::Area() const {
-  const Rect extent = m_Sprite ? m_Sprite->Extent() : Rect();
+  const Sprite* sprite = m_Sprite.Get();
+  const Rect extent = sprite ? sprite->Extent() : Rect();
   const Vector2 mirror(m_FlipX ? -1 : 1, m_FlipY ? -1 : 1);
   return Rect::FromSize(extent.Position() * mirror, extent.Size() * mirror);
 }
@@ -15,15 +16,17 @@ Rect SpriteRenderer::Area() const {
 Bounds SpriteRenderer::GetBounds() const { return ToWorldBounds({Area().Center(), Area().Size()}); }
 
 void SpriteRenderer::Draw(DrawQueue& queue) {
-  if (!m_Sprite || !m_Sprite->GetTexture()) return;
+  const Sprite* sprite = m_Sprite.Get();
+  if (!sprite || !sprite->GetTexture()) return;
   DrawState state = StateOf(0);
-  state.texture = m_Sprite->GetTexture();
-  const auto corners = QuadCorners(Area(), m_Color, m_Sprite->OuterUv());
+  state.texture = sprite->GetTexture();
+  const auto corners = QuadCorners<SlimVertex>(Area(), m_Color, sprite->OuterUv());
   const std::span<SlimVertex> placed = queue.AddSlimInWorld(corners.size(), kQuadIndices, state);
   if (placed.empty()) return;
   const Matrix4& toWorld = GetTransform()->LocalToWorld();
-  std::ranges::transform(corners, placed.begin(), [&toWorld](const Vertex& corner) {
-    return SlimVertex{toWorld.MultiplyPointAffine(corner.position), corner.color, corner.uv0};
+  std::ranges::transform(corners, placed.begin(), [&toWorld](SlimVertex corner) {
+    corner.position = toWorld.MultiplyPointAffine(corner.position);
+    return corner;
   });
 }
 
