@@ -22,15 +22,18 @@ struct Spares {
 };
 
 // A type has a list once it has been asked for. There are few types and a record goes in and out for every packet and
-// event, so they are searched by the address of their type first.
+// event, so they are searched by the address of their type first, and the list found last is tried before them all:
+// a run of packets asks for one type again and again.
 auto& AllSpares() { return Immortal<std::deque<Spares>>(); }
+Spares* s_Recent = nullptr;  // cleared with the lists
 
 std::vector<std::shared_ptr<IReference>>* Find(const std::type_info& type) {
+  if (s_Recent && s_Recent->type == &type) return &s_Recent->records;
   for (Spares& spares : AllSpares()) {
-    if (spares.type == &type) return &spares.records;
+    if (spares.type == &type) return &(s_Recent = &spares)->records;
   }
   for (Spares& spares : AllSpares()) {
-    if (*spares.type == type) return &spares.records;
+    if (*spares.type == type) return &(s_Recent = &spares)->records;
   }
   return nullptr;
 }
@@ -51,7 +54,10 @@ int ReferencePool::SpareCount() {
   return static_cast<int>(count);
 }
 
-void ReferencePool::ClearAll() { AllSpares().clear(); }
+void ReferencePool::ClearAll() {
+  s_Recent = nullptr;
+  AllSpares().clear();
+}
 
 void ReferencePool::RemoveSpares(const std::type_info& type) {
   if (const auto list = Find(type)) list->clear();

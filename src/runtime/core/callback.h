@@ -46,6 +46,7 @@ class Callback<Result(Parameters...)> {
  public:
   struct Target {
     virtual ~Target() = default;
+    // Runs nothing once the target has expired: it tells while it calls, so that an owner is pinned once a call.
     virtual Result Invoke(Parameters... arguments) = 0;
     virtual bool IsExpired() const { return false; }
 
@@ -80,7 +81,7 @@ class Callback<Result(Parameters...)> {
   explicit operator bool() const { return m_Target && !m_Target->IsExpired(); }
 
   Result operator()(Parameters... arguments) const {
-    if (!*this) return Result();
+    if (!m_Target) return Result();
     const std::shared_ptr<Target> running = m_Target;
     return running->Invoke(std::forward<Parameters>(arguments)...);
   }
@@ -120,7 +121,8 @@ class Callback<Result(Parameters...)> {
     }
     bool IsExpired() const override { return !Pin(); }
     Result Invoke(Parameters... arguments) override {
-      [[maybe_unused]] const auto pinned = Pin();
+      const auto pinned = Pin();
+      if (!pinned) return Result();
       if constexpr (std::is_member_function_pointer_v<Function>) {
         return static_cast<Result>(((*pinned).*function)(std::forward<Parameters>(arguments)...));
       } else {

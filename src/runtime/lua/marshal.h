@@ -348,6 +348,7 @@ struct Marshal<Callback<Result(Parameters...)>> {
 
   struct Target final : Host::Target, ScriptTarget {
     Result Invoke(Parameters... arguments) override {
+      if (IsExpired()) return Result();
       const Frame frame(function);
       if (!frame) return Result();
       return FinishCall<Result>(frame, arguments...);
