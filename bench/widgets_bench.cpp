@@ -188,12 +188,15 @@ BENCH(WebPage) {
     RenderPipeline::ForgetShownFrame();
     app.StepDrawn();
   };
-  // Here frames follow each other at once, and the software rasteriser falls behind until a frame waits for the one
-  // that it drew frames ago; on a device a frame comes every sixtieth of a second and finds the driver done. So after
-  // each timed frame the driver finishes what it was given, untimed.
-  const auto settle = [] { glFinish(); };
+  // A frame is over when its picture is drawn, and the software rasteriser draws it on threads of its own: each frame
+  // is timed to the driver's finish, so that none is charged with the drawing of the one before, as frames that
+  // followed each other at once were.
+  const auto drawnFrame = [&] {
+    frame();
+    glFinish();
+  };
   // A page's load, frame by frame until it has been drawn: the frames' time on the main thread, less what as many
-  // idle frames take, and the longest frame by the main thread's time, which a late wake-up does not lengthen.
+  // idle frames take, and the longest frame by the clock.
   const auto load = [&](double idleThread) {
     view->CleanCache();
     const int before = finished;
@@ -202,10 +205,7 @@ BENCH(WebPage) {
     double longest = 0;
     int frames = 0;
     while (finished == before) {
-      const double spent = Bench::ThreadSeconds(frame);
-      thread += spent;
-      longest = std::max(longest, spent);
-      settle();
+      thread += Bench::ThreadSeconds([&] { longest = std::max(longest, Bench::WallSeconds(drawnFrame)); });
       ++frames;
     }
     return std::pair(thread - frames * idleThread, longest);
@@ -225,9 +225,10 @@ BENCH(WebPage) {
   frame();
   load(0);
   double idleThread = HUGE_VAL;
+  double idleWall = HUGE_VAL;
   for (int i = 0; i < 30; ++i) {
-    idleThread = std::min(idleThread, Bench::ThreadSeconds(frame));
-    settle();
+    idleThread = std::min(idleThread,
+                          Bench::ThreadSeconds([&] { idleWall = std::min(idleWall, Bench::WallSeconds(drawnFrame)); }));
   }
   double bestLoad = HUGE_VAL;
   double bestLabel = HUGE_VAL;
@@ -244,5 +245,5 @@ BENCH(WebPage) {
     frame();
   }
   Bench::Report("200 KB page shown: main thread's time / the same text laid out in one label", bestLoad / bestLabel, 3);
-  Bench::Report("200 KB page shown: longest frame of the load / an idle frame", longest / idleThread, 2);
+  Bench::Report("200 KB page shown: longest frame of the load / an idle frame", longest / idleWall, 2);
 }
