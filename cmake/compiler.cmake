@@ -11,6 +11,14 @@ add_compile_options(-Wall -Wextra -Werror -Wimplicit-fallthrough -Wnon-virtual-d
 # Without contraction a float expression has the same result on every processor.
 add_compile_options(-ffp-contract=off)
 add_link_options(-fuse-ld=lld-19)
+# An optimised build gives each function and datum a section of its own, so that the linker leaves out what nothing
+# uses, folds functions that are the same and whose address nobody takes, and can lay out the client's code in the
+# order that its start-up runs it. Its relative relocations are packed: the loader reads a few kilobytes where it read
+# a megabyte.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections -Wl,--icf=safe -Wl,-z,pack-relative-relocs)
+endif()
 
 if(ZUVI_SANITIZERS)
   add_compile_options(-fsanitize=${ZUVI_SANITIZERS} -fno-sanitize-recover=all -gline-tables-only)
