@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "runtime/audio/voice.h"
 #include "runtime/core/console.h"
@@ -76,6 +77,7 @@ class Device {
 
 struct Output {
   std::unique_ptr<Device> device;
+  bool hasOpened = false;
   bool isInMemory = false;
   double unmixedFrames = 0;
   std::vector<std::weak_ptr<Voice>> voices;
@@ -105,6 +107,11 @@ void OpenDevice(Destination destination) {
   // its own log-level setting, when given, still wins.
   setenv("ALSOFT_LOGLEVEL", "0", 0);
   Output& output = State();
+  // The library loads and probes every sound system that it knows once, at the first device. A process that mixes in
+  // memory from the start, as a headless one does throughout, needs none of them; a given choice still wins.
+  if (!std::exchange(output.hasOpened, true) && destination == Destination::Memory) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+  }
   if (destination == Destination::Speakers) {
     QuietSoundSystem();
     output.device = Device::OpenSpeakers();
