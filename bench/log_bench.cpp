@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <thread>
 
 #include "bench/bench.h"
@@ -19,20 +21,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Whether a report wakes the SDK's worker, and what that costs, varies from life to life with where the threads run:
-// the best of many lives is the one that shows what a report costs.
 constexpr int kRounds = 12;
+constexpr int kBatches = 100;  // of a hundred reports in each life
 constexpr char kStartScene[] = R"({"children": [{"components": [
     {"type": "QXLogComponent", "m_AppId": "app", "m_Secret": "hush", "m_RealtimeUploadInterval": 1}]}]})";
 
 struct Costs {
-  double reporting = 1e9;
+  std::array<double, kRounds * kBatches> batches{};  // by this thread's time, life after life
+  int batchCount = 0;
   double quitting = 1e9;  // from the decision to the end of the process
   Clock::time_point lastQuit;
+
+  // What a tenth of the batches of all lives took less than. What a batch costs varies from life to life with where
+  // the threads run, and the very least came from the few batches that found the SDK's worker just so: it read far
+  // apart from one run to the next.
+  double Reporting() {
+    const auto tenth = batches.begin() + batchCount / 10;
+    std::nth_element(batches.begin(), tenth, batches.begin() + batchCount);
+    return *tenth;
+  }
 };
 
 // One life of the application, which ends the process.
-[[noreturn]] void Live(const Testing::TempFolder& folder, bool serviceAnswers, Costs& best) {
+[[noreturn]] void Live(const Testing::TempFolder& folder, bool serviceAnswers, Costs& costs) {
   Backend::Server server;
   const auto silence = server.Hold(serviceAnswers ? "/nothing" : "*");
   AppSettings::Override("trustedCertificate", server.Certificate());
@@ -49,8 +60,8 @@ struct Costs {
   };
   const auto rest = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
   for (report(); server.Received().empty();) rest();
-  for (int i = 0; i < 100; ++i, rest()) best.reporting = std::min(best.reporting, Bench::ThreadSeconds(report));
-  best.lastQuit = Clock::now();
+  for (int i = 0; i < kBatches; ++i, rest()) costs.batches.at(costs.batchCount++) = Bench::ThreadSeconds(report);
+  costs.lastQuit = Clock::now();
   application.reset();
   _exit(0);
 }
@@ -67,13 +78,13 @@ BENCH(SilentLogService) {
   auto& [silent, healthy] = *new (shared) std::array<Costs, 2>();
   for (int life = 0; life < 2 * kRounds; ++life) {
     const bool answers = life % 2 == 0;
-    Costs& best = answers ? healthy : silent;
+    Costs& costs = answers ? healthy : silent;
     const pid_t process = fork();
-    if (process == 0) Live(folder, answers, best);
+    if (process == 0) Live(folder, answers, costs);
     int status = 1;
     if (process < 0 || waitpid(process, &status, 0) < 0 || status != 0) throw Error("The application failed.");
-    best.quitting = std::min(best.quitting, std::chrono::duration<double>(Clock::now() - best.lastQuit).count());
+    costs.quitting = std::min(costs.quitting, std::chrono::duration<double>(Clock::now() - costs.lastQuit).count());
   }
-  Bench::Report("ReportLog, silent service / healthy", silent.reporting / healthy.reporting, 1.2);
+  Bench::Report("ReportLog, silent service / healthy", silent.Reporting() / healthy.Reporting(), 1.2);
   Bench::Report("quitting, silent service / healthy", silent.quitting / healthy.quitting, 1.5);
 }
