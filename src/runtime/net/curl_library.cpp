@@ -1,6 +1,8 @@
 #include "runtime/net/curl_library.h"
 
+#include <exception>
 #include <future>
+#include <thread>
 
 #include "runtime/core/scoped.h"
 #include "runtime/os/shared_library.h"
@@ -39,9 +41,21 @@ CurlLibrary Open() {
   return curl;
 }
 
-// Begun by whichever comes first, the launch or a use; never destroyed, as the network thread outlives main.
+// Begun by whichever comes first, the launch or a use; never destroyed, as the network thread outlives main. The
+// thread that opens it is let go, so that nothing is left to join at the exit.
 std::shared_future<CurlLibrary>& Opening() {
-  static auto* const s_Opening = new std::shared_future<CurlLibrary>(std::async(std::launch::async, &Open).share());
+  static auto* const s_Opening = [] {
+    std::promise<CurlLibrary> opened;
+    auto* const opening = new std::shared_future<CurlLibrary>(opened.get_future().share());
+    std::thread([opened = std::move(opened)]() mutable {
+      try {
+        opened.set_value(Open());
+      } catch (...) {
+        opened.set_exception(std::current_exception());
+      }
+    }).detach();
+    return opening;
+  }();
   return *s_Opening;
 }
 
