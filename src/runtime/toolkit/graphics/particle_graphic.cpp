@@ -188,6 +188,10 @@ void ParticleGraphic::OnPopulateMesh(Geometry& mesh) {
   const Vector3 stretch = m_Scale3D * scale;
   const Color tint = GetColor();
   const bool tinted = Color32(tint) != Color32::White();
+  // As much room as the baked geometry has, which grows by doubling: a copy alone would take each new high count of
+  // particles as a new allocation of just its size.
+  mesh.vertices.reserve(baked.vertices.capacity());
+  mesh.indices.reserve(baked.indices.capacity());
   mesh.vertices.resize(baked.vertices.size());
   for (size_t i = 0; i < baked.vertices.size(); ++i) {
     Vertex& vertex = mesh.vertices[i] = baked.vertices[i];
