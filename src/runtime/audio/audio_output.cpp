@@ -3,7 +3,6 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <dlfcn.h>
 
 #include <array>
 #include <cstdlib>
@@ -11,8 +10,10 @@
 
 #include "runtime/audio/voice.h"
 #include "runtime/core/console.h"
+#include "runtime/core/error.h"
 #include "runtime/core/numbers.h"
 #include "runtime/core/scoped.h"
+#include "runtime/os/shared_library.h"
 #include "runtime/scene/application.h"
 #include "runtime/scene/loop_hook.h"
 #include "runtime/scene/time.h"
@@ -94,10 +95,12 @@ extern "C" void IgnoreSoundSystemError(const char*, int, const char*, int, const
 void QuietSoundSystem() {
   static const bool s_Quiet = [] {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    const auto setHandler =
-        library ? reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler")) : nullptr;
-    return setHandler && setHandler(&IgnoreSoundSystemError) == 0;
+    try {
+      const auto setHandler = SharedLibrary("libasound.so.2").Find<int (*)(Handler)>("snd_lib_error_set_handler");
+      return setHandler(&IgnoreSoundSystemError) == 0;
+    } catch (const Error&) {
+      return false;
+    }
   }();
   (void)s_Quiet;
 }

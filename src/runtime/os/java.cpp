@@ -1,6 +1,5 @@
 #include "runtime/os/java.h"
 
-#include <dlfcn.h>
 #include <jni.h>
 
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "runtime/core/text.h"
 #include "runtime/core/threads.h"
 #include "runtime/os/app_settings.h"
+#include "runtime/os/shared_library.h"
 
 namespace Runtime::Java {
 namespace {
@@ -150,10 +150,11 @@ auto LoadCreateFunction() {
   const char* home = std::getenv("JAVA_HOME");
   const std::string path =
       AppSettings::Text("java.library", home ? std::string(home) + "/lib/server/libjvm.so" : "libjvm.so");
-  void* library = dlopen(path.c_str(), RTLD_NOW);
-  void* create = library ? dlsym(library, "JNI_CreateJavaVM") : nullptr;
-  if (!create) throw Error("No Java virtual machine: {}", dlerror());
-  return reinterpret_cast<decltype(&JNI_CreateJavaVM)>(create);
+  try {
+    return SharedLibrary(path).Find<decltype(&JNI_CreateJavaVM)>("JNI_CreateJavaVM");
+  } catch (const Error& error) {
+    throw Error("No Java virtual machine: {}", error.what());
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class JavaTest : public testing::Test {
 
 TEST(JavaAbsentTest, AMissingVirtualMachineIsAnError) {
   AppSettings::Override("java.library", "/nowhere/libjvm.so");
-  EXPECT_THAT(Java::Start, Fails("No Java virtual machine: /nowhere/libjvm.so"));
+  EXPECT_THAT(Java::Start, Fails("No Java virtual machine: Cannot open /nowhere/libjvm.so"));
   EXPECT_FALSE(Java::IsRunning());
   EXPECT_THAT([] { Java::Reference::OfClass("java.lang.String"); }, Fails("not running"));
 }
