@@ -100,6 +100,13 @@ class GatewayRoadTest : public LoopbackTest {
     Run("actions.echo = nil");
   }
   void Pass(double seconds) { app.StepSeconds(seconds, 0.25); }
+  // Without a frame meanwhile, until the client has read all that the gateway sent: it is then handled as one run. The
+  // pong leaves after all of it has been read.
+  void AwaitReadTogether() {
+    const int pongs = gateway.PongCount();
+    gateway.Ping();
+    PumpUntil([&] { return gateway.PongCount() > pongs; });
+  }
 
   void Open() { Run(fmt::format("Tcp:CreateGatewayConnect('{}')", backend.GatewayUrl())); }
   void Connect() {
@@ -226,10 +233,28 @@ TEST_F(GatewayRoadTest, RepliesThatArriveTogetherAreHandledInOrderPastAFailingOn
                                           {.action = "/a/answer", .data = "last", .serverTimestamp = 7}}) {
     gateway.SendRaw(Gateway::Frame(reply));
   }
+  AwaitReadTogether();
   Settle();
   EXPECT_THAT(TakeDiary(), ElementsAre("first", "error 8 refused", "last"));
   EXPECT_THAT(app.TakeErrors(), ElementsAre(HasSubstr("broken"), "Network Error ... refused"));
   EXPECT_EQ(GameMain::Time->GetServerStamp(), 7);
+}
+
+// Whether anyone listens is asked after each reply, not once for a run of them.
+TEST_F(GatewayRoadTest, AListenerThatAHandlerSubscribesHearsTheRepliesAfterItsOwn) {
+  Connect();
+  Run("Game.EventExt.Unsubscribe(100, 'test')");
+  Run(R"(actions.answer = function(data) return { data } end
+         actions.listen = function()
+           Game.EventExt.Subscribe(100, 'test', {}, function(_, e) note(e.ActionId, e.Packet[1]) end)
+           return { "on" }
+         end)");
+  for (const auto& [action, data] : {std::pair{"/a/answer", "unheard"}, {"/a/listen", ""}, {"/a/answer", "heard"}}) {
+    gateway.SendRaw(Gateway::Frame({.action = action, .data = data}));
+  }
+  AwaitReadTogether();
+  Settle();
+  EXPECT_THAT(TakeDiary(), ElementsAre("listen on", "answer heard"));
 }
 
 TEST_F(GatewayRoadTest, BadFramesAndFailingHandlersCostOnlyThemselves) {
