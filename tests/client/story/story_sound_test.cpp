@@ -36,8 +36,9 @@ TEST_F(StorySoundTest, TheGamesEffectsVolumeReachesAStorysSoundInTheMix) {
   StepUntilPlaying();
   // The story's start applies the game's groups in order, and the interface's effects come last.
   EXPECT_FLOAT_EQ(::Engine::Sound::GetFabletSfxVolume(), 0.8f);
+  // The bell is read on a worker, however long that takes, and then glides up to its volume.
   float loud = 0;
-  for (int frame = 0; frame < 60 && loud < 0.7f; ++frame) loud = Listen(app).LevelAt(kBell);
+  app.StepUntil([&] { return (loud = Listen(app).LevelAt(kBell)) >= 0.7f; });
   EXPECT_NEAR(loud, 0.8f, 0.05f);
 
   ::Engine::Sound::SetVolume(Sounds(), "SFX", 0.5f);

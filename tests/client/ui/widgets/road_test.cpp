@@ -91,9 +91,8 @@ TEST_F(RoadTest, ATapOnAButtonSoundsAndOpensAScriptedFormWithItsMaskBlurAndClip)
 
   Tap(host.app, button.Center());
   EXPECT_EQ(host.TakeDiary(), "clicked btnOpen ");
-  float click = 0;
-  for (int frame = 0; frame < 120 && click < 0.5f; ++frame) click = Listen(host.app).LevelAt(kClick);
-  EXPECT_GT(click, 0.5f);
+  // The click is read on a worker, however long that takes.
+  host.app.StepUntil([&] { return Listen(host.app).LevelAt(kClick) > 0.5f; });
 
   const auto serialId = static_cast<int>(host.Evaluate("popup").AsNumber().value_or(0));
   host.app.StepUntil([&] { return bool(ui->GetUIForm(serialId)); });
