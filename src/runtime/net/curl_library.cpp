@@ -1,10 +1,6 @@
 #include "runtime/net/curl_library.h"
 
-#include <exception>
-#include <future>
-#include <thread>
-
-#include "runtime/core/scoped.h"
+#include "runtime/core/head_start.h"
 #include "runtime/os/shared_library.h"
 #include "runtime/scene/loop_hook.h"
 
@@ -41,21 +37,9 @@ CurlLibrary Open() {
   return curl;
 }
 
-// Begun by whichever comes first, the launch or a use; never destroyed, as the network thread outlives main. The
-// thread that opens it is let go, so that nothing is left to join at the exit.
+// Begun by whichever comes first, the launch or a use; never destroyed, as the network thread outlives main.
 std::shared_future<CurlLibrary>& Opening() {
-  static auto* const s_Opening = [] {
-    std::promise<CurlLibrary> opened;
-    auto* const opening = new std::shared_future<CurlLibrary>(opened.get_future().share());
-    std::thread([opened = std::move(opened)]() mutable {
-      try {
-        opened.set_value(Open());
-      } catch (...) {
-        opened.set_exception(std::current_exception());
-      }
-    }).detach();
-    return opening;
-  }();
+  static auto* const s_Opening = new std::shared_future<CurlLibrary>(HeadStart(&Open));
   return *s_Opening;
 }
 
