@@ -35,8 +35,16 @@ struct DrawState {
   std::optional<Rect> clip;   // in the space of the vertices
   Stencil stencil;
   const PropertyBlock* properties = nullptr;  // over the material's values; must stay until the frame is drawn
+  bool whiteVertices = false;                 // every vertex is white: a shader may then leave the colour out
 
   bool operator==(const DrawState&) const = default;
+  // Whether the two can be one draw call, which is then of white vertices only where both are.
+  bool JoinsWith(const DrawState& next) const {
+    DrawState alike = next;
+    alike.whiteVertices = whiteVertices;
+    return *this == alike;
+  }
+  void Join(const DrawState& next) { whiteVertices = whiteVertices && next.whiteVertices; }
 };
 
 // A run of a buffer's indices that is one draw call.

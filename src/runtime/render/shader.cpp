@@ -38,7 +38,13 @@ constexpr std::string_view kTinted = R"(
     return position;
   }
   #fragment
-  vec4 Shade() { return MainColor(v_Uv0) * v_Color; }
+  vec4 Shade() {
+  #if WHITE_VERTICES
+    return MainColor(v_Uv0) * _Color;
+  #else
+    return MainColor(v_Uv0) * v_Color;
+  #endif
+  }
 )";
 
 const BuiltinShader kSpriteShader{Shader::kSprite, kTinted};

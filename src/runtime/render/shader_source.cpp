@@ -115,11 +115,21 @@ class Parser {
   bool m_Numbered = false;
 };
 
+bool Mentions(std::string_view code, std::string_view word) { return code.find(word) != std::string_view::npos; }
+
+bool TakesWhiteVertices(const ShaderSource& source, const ShaderSource::Pass& pass) {
+  constexpr std::string_view kColor = "v_Color";
+  constexpr std::string_view kWhite = "WHITE_VERTICES";
+  if (Mentions(source.shared, kWhite) || Mentions(pass.vertex, kWhite) || Mentions(pass.fragment, kWhite)) return true;
+  return !Mentions(source.shared, kColor) && !Mentions(pass.vertex, kColor);
+}
+
 }  // namespace
 
 ShaderSource ShaderSource::Parse(std::string_view text, std::string name) {
   ShaderSource source{.name = std::move(name)};
   Parser(source).Read(text);
+  for (Pass& pass : source.passes) pass.takesWhiteVertices = TakesWhiteVertices(source, pass);
   return source;
 }
 

@@ -25,6 +25,9 @@ struct ShaderSource {
     Cull cull = Cull::Off;
     std::string vertex;
     std::string fragment;
+    // Whether its vertex stage leaves the colour alone, or the pass says what it makes of white vertices (where
+    // WHITE_VERTICES is 1): for white vertices, the colour is then not handed on to the fragment stage at all.
+    bool takesWhiteVertices = false;
   };
 
   // Throws an Error that names the line. `name` holds unless the text gives another.

@@ -144,6 +144,19 @@ TEST_F(DrawingTest, SpritesAreUprightTintedAndFlippedAboutTheirPivot) {
   EXPECT_EQ(BottomRow(), "KKKKKKKK");
 }
 
+// White ones are drawn without their colour where the shader allows, so the colour a vertex stage gives must stay, and
+// a call that joins white and coloured ones must have the colour of each.
+TEST_F(DrawingTest, WhiteSpritesKeepTheColourOfTheirVertexStageAndJoinColouredOnes) {
+  AddBlock(Color::White(), {0, 0, 1, 1})
+      ->SetSharedMaterial(MaterialOf("#pass\n#vertex\nvec3 Place(vec3 p) { v_Color.rb = vec2(0.0); return p; }\n"
+                                     "#fragment\nvec4 Shade() { return v_Color; }"));
+  AddBlock(Color::White(), {1, 0, 1, 1});
+  AddBlock(Color::Red(), {2, 0, 1, 1});
+  AddBlock(Color::White(), {3, 0, 1, 1});
+  EXPECT_EQ(BottomRow(), "GWRWKKKK");
+  EXPECT_EQ(RenderStats::Current().drawCalls, 2);
+}
+
 TEST_F(DrawingTest, LayerComesBeforeOrderAndOrderBeforeDistance) {
   AddBlock(Color::Red(), {0, 0, 1, 1}, -5)->SetSortingLayerName("Front");
   AddBlock(Color::Green(), {0, 0, 2, 1}, 1);

@@ -95,7 +95,8 @@ void FrameQueue::AddCommand(const Command& command) {
     Command& last = m_Commands.back();
     if (last.geometry == command.geometry &&
         last.batch.firstIndex + last.batch.indexCount == command.batch.firstIndex &&
-        last.batch.state == command.batch.state) {
+        last.batch.state.JoinsWith(command.batch.state)) {
+      last.batch.state.Join(command.batch.state);
       last.batch.indexCount += command.batch.indexCount;
       return;
     }
@@ -140,9 +141,11 @@ template <class Buffer>
 void FrameQueue::EmitCopied(Stream<Buffer>& stream, const Batch& run) {
   const uint32_t drawnFrom = stream.DrawnCount();
   stream.runs.push_back({run.firstIndex, drawnFrom, run.indexCount});
-  if (m_Calls.empty() || m_Calls.back().geometry != &stream.buffer || m_Calls.back().batch.state != run.state) {
+  if (m_Calls.empty() || m_Calls.back().geometry != &stream.buffer ||
+      !m_Calls.back().batch.state.JoinsWith(run.state)) {
     m_Calls.push_back({&stream.buffer, {run.state, drawnFrom, 0}, 0});
   }
+  m_Calls.back().batch.state.Join(run.state);
   m_Calls.back().batch.indexCount += run.indexCount;
 }
 

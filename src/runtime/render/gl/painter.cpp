@@ -146,6 +146,12 @@ struct Painter::Draft {
   Sources sources;
   unsigned features;
   bool premultiplied;
+  bool whiteVertices;
+
+  unsigned FeaturesOf(int pass) const {
+    const bool white = whiteVertices && shader.Source().passes[pass].takesWhiteVertices;
+    return features | (white ? ShaderProgram::kWhiteVertices : 0u);
+  }
 };
 
 Painter::Draft Painter::Prepare(const RenderTexture& target, const Matrix4& worldToClip, const Batch& batch,
@@ -164,7 +170,7 @@ Painter::Draft Painter::Prepare(const RenderTexture& target, const Matrix4& worl
   const auto* drawnInto = dynamic_cast<const RenderTexture*>(&SampledTexture(sources.Find(kMainTexture), target));
   const bool premultiplied = drawnInto && drawnInto->IsPremultiplied();
   const unsigned features = FeaturesOf(state) | (premultiplied ? ShaderProgram::kPremultiplied : 0u);
-  return {material, shader, sources, features, premultiplied};
+  return {material, shader, sources, features, premultiplied, state.whiteVertices};
 }
 
 void Painter::Describe(FramePrint& print, const RenderTexture& target, const Matrix4& worldToClip, const Batch& batch,
@@ -176,7 +182,7 @@ void Painter::Describe(FramePrint& print, const RenderTexture& target, const Mat
   print.Add(draft.shader.Id());
   print.Add(draft.features);
   for (int i = 0; i < draft.shader.PassCount(); ++i) {
-    ShaderProgram* program = draft.shader.Program(i, draft.features);
+    ShaderProgram* program = draft.shader.Program(i, draft.FeaturesOf(i));
     if (!program) program = kFaulty.Get()->Program(0, draft.features);
     print.Add(program);
     for (const ShaderProgram::Uniform& uniform : program->Uniforms()) {
@@ -221,10 +227,11 @@ void Painter::ClearBoundTarget(std::optional<Color> color, bool depth) {
 }
 
 void Painter::Draw(GpuGeometry& geometry, const Batch& batch, const Matrix4& toWorld, std::optional<int> pass) {
-  const auto [material, shader, sources, features, premultiplied] = Prepare(m_Target, m_WorldToClip, batch, toWorld);
+  const Draft draft = Prepare(m_Target, m_WorldToClip, batch, toWorld);
+  const auto& [material, shader, sources, features, premultiplied, whiteVertices] = draft;
   const DrawState& state = batch.state;
   for (int i = pass.value_or(0), end = pass ? *pass + 1 : shader.PassCount(); i < end; ++i) {
-    ShaderProgram* program = shader.Program(i, features);
+    ShaderProgram* program = shader.Program(i, draft.FeaturesOf(i));
     ApplyUniforms(program ? *program : *kFaulty.Get()->Program(0, features), sources);
     ApplyPass(shader.Source().passes[i]);
     m_Target.SetPremultiplied(premultiplied || shader.Source().passes[i].blend != ShaderSource::Blend::Off);

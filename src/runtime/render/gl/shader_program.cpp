@@ -17,7 +17,11 @@ precision highp float;
 precision highp int;
 precision highp sampler2D;
 uniform sampler2D _MainTex;
+#if WHITE_VERTICES
+vec4 v_Color = vec4(1.0);
+#else
 VARYING vec4 v_Color;
+#endif
 VARYING vec2 v_Uv0;
 VARYING vec4 v_Uv1;
 VARYING vec4 v_Uv2;
@@ -71,9 +75,9 @@ void main() {
 std::string Preamble(std::string_view varying, unsigned features) {
   return fmt::format(
       "#version 300 es\n#define VARYING {}\n#define CLIP {:d}\n#define DISCARD_TRANSPARENT {:d}\n"
-      "#define PREMULTIPLIED {:d}{}",
+      "#define PREMULTIPLIED {:d}\n#define WHITE_VERTICES {:d}{}",
       varying, (features & ShaderProgram::kClip) != 0, (features & ShaderProgram::kDiscardTransparent) != 0,
-      (features & ShaderProgram::kPremultiplied) != 0, kCommon);
+      (features & ShaderProgram::kPremultiplied) != 0, (features & ShaderProgram::kWhiteVertices) != 0, kCommon);
 }
 
 [[noreturn]] void ThrowLog(GLuint object, decltype(&glGetShaderInfoLog) read) {

@@ -14,7 +14,7 @@ struct ShaderSource;
 class ShaderProgram {
  public:
   // What the code around the shader's own does.
-  enum Feature : unsigned { kClip = 1, kDiscardTransparent = 2, kPremultiplied = 4 };
+  enum Feature : unsigned { kClip = 1, kDiscardTransparent = 2, kPremultiplied = 4, kWhiteVertices = 8 };
 
   struct Uniform {
     PropertyId id;  // for "X_TexelSize", that of the texture X

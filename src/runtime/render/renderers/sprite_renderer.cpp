@@ -20,6 +20,7 @@ void SpriteRenderer::Draw(DrawQueue& queue) {
   if (!sprite || !sprite->GetTexture()) return;
   DrawState state = StateOf(0);
   state.texture = sprite->GetTexture();
+  state.whiteVertices = Color32(m_Color) == Color32::White();
   const auto corners = QuadCorners<SlimVertex>(Area(), m_Color, sprite->OuterUv());
   const std::span<SlimVertex> placed = queue.AddSlimInWorld(corners.size(), kQuadIndices, state);
   if (placed.empty()) return;
