@@ -190,7 +190,7 @@ const Callable* FindIn(const std::map<std::string_view, Callable>& callables, st
 // Names the member that was most likely meant: the classes do not agree on the case of their members.
 int RefuseAssignment(lua_State* lua, const Type& type, bool onClass) {
   const std::string_view typed = luaL_tolstring(lua, 2, nullptr);
-  const Members& members = MembersOf(type);
+  const Members& members = MembersOf(type, onClass ? Side::Class : Side::Instance);
   std::vector<std::string_view> names;
   for (const auto& [name, property] : onClass ? members.staticProperties : members.properties) names.push_back(name);
   const std::string_view nearest = NearestName(typed, names);
@@ -217,7 +217,7 @@ int IndexContainer(lua_State* lua) {
   if (found == LUA_TFUNCTION) return 1;
   if (found == LUA_TLIGHTUSERDATA) return Access(lua, &Property::getter);
   lua_settop(lua, 2);
-  return Dispatch(lua, *FindIn(MembersOf(Upvalue<Type>(lua, 2)).operators, kGetItem));
+  return Dispatch(lua, *FindIn(MembersOf(Upvalue<Type>(lua, 2), Side::Instance).operators, kGetItem));
 }
 
 int AssignInstance(lua_State* lua) {
@@ -226,7 +226,7 @@ int AssignInstance(lua_State* lua) {
     return Access(lua, &Property::setter);
   }
   lua_settop(lua, 3);
-  const Callable* setItem = FindIn(MembersOf(Upvalue<Type>(lua, 2)).operators, kSetItem);
+  const Callable* setItem = FindIn(MembersOf(Upvalue<Type>(lua, 2), Side::Instance).operators, kSetItem);
   return setItem ? Dispatch(lua, *setItem) : RefuseAssignment(lua, Upvalue<Type>(lua, 2), false);
 }
 
@@ -240,7 +240,7 @@ int AssignClass(lua_State* lua) {
 
 int Construct(lua_State* lua) {
   const Type& type = Upvalue<Type>(lua, 1);
-  const Callable* constructor = FindIn(MembersOf(type).statics, kConstructor);
+  const Callable* constructor = FindIn(MembersOf(type, Side::Class).statics, kConstructor);
   if (!constructor) return luaL_error(lua, "%s cannot be constructed by a script", type.name.c_str());
   lua_remove(lua, 1);
   return Dispatch(lua, *constructor);
@@ -286,7 +286,7 @@ void PushLookUpMetatable(lua_State* lua, const Type& type, const std::map<std::s
 
 void PushNewMetatable(lua_State* lua, const Type& type, bool owning) {
   const StackContract contract(lua, {.helper = __func__, .change = 1});
-  const Members& members = MembersOf(type);
+  const Members& members = MembersOf(type, Side::Instance);
   const bool hasItems = FindIn(members.operators, kGetItem);
   PushLookUpMetatable(lua, type, members.properties, members.methods, hasItems ? IndexContainer : IndexInstance,
                       AssignInstance);
@@ -340,7 +340,7 @@ void PushCached(lua_State* lua, const char& cache, const Type& type, Make make) 
 // With the class's table on the stack.
 void FillClassTable(lua_State* lua, const Type& type) {
   const StackContract contract(lua, {.helper = __func__, .finds = {Expect::Table}});
-  const Members& members = MembersOf(type);
+  const Members& members = MembersOf(type, Side::Class);
   for (const auto& [name, callable] : members.statics) {
     if (name == kConstructor) continue;
     PushCallable(lua, callable);

@@ -34,6 +34,11 @@ void Gather(Members& members, const Exports::Entry& entry, const std::string& fu
   }
 }
 
+Side SideOf(Role role) {
+  const bool ofClass = role == Role::Static || role == Role::StaticGetter || role == Role::StaticSetter;
+  return ofClass ? Side::Class : Side::Instance;
+}
+
 }  // namespace
 
 void Exports::Add(Role role, std::string_view name, Overload overload, Defaults defaults) {
@@ -41,14 +46,14 @@ void Exports::Add(Role role, std::string_view name, Overload overload, Defaults 
   entries.push_back({role, name, std::move(overload)});
 }
 
-const Members& MembersOf(const Type& type) {
-  std::optional<Members>& members = type.exports->members;
+const Members& MembersOf(const Type& type, Side side) {
+  std::optional<Members>& members = type.exports->members[static_cast<size_t>(side)];
   if (members) return *members;
   Type::RunDescriptors();
   members.emplace();
   for (const Type::Ancestor& ancestor : type.ancestors) {
     for (const Exports::Entry& entry : ancestor.type->exports->entries) {
-      if (entry.name == kConstructor && ancestor.type != &type) continue;
+      if (SideOf(entry.role) != side || (entry.name == kConstructor && ancestor.type != &type)) continue;
       Gather(*members, entry, fmt::format("{}.{}", type.name, entry.name));
     }
   }

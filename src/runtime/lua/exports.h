@@ -52,7 +52,11 @@ struct Overload {
 
 enum class Role { Method, Getter, Setter, Static, StaticGetter, StaticSetter, Operator };
 
-// The members of one type as a script meets them: inherited ones included, overloads together.
+// The members of one type as a script meets them: inherited ones included, overloads together. Those of its instances
+// and those of its class are gathered apart, each as it is first asked for: every class's table is filled as an
+// environment opens, while the instances of most classes never reach a script.
+enum class Side { Instance, Class };
+
 struct Members {
   struct Callable {
     std::string fullName;
@@ -65,8 +69,12 @@ struct Members {
     const Overload* setter = nullptr;
   };
 
-  std::map<std::string_view, Callable> methods, statics, operators;
-  std::map<std::string_view, Property> properties, staticProperties;
+  // Of the instance.
+  std::map<std::string_view, Callable> methods, operators;
+  std::map<std::string_view, Property> properties;
+  // Of the class.
+  std::map<std::string_view, Callable> statics;
+  std::map<std::string_view, Property> staticProperties;
 };
 
 struct Exports {
@@ -80,9 +88,10 @@ struct Exports {
 
   std::deque<Entry> entries;
   std::vector<std::pair<std::string_view, Pusher>> constants;
-  std::optional<Members> members;
+  // By Side.
+  std::optional<Members> members[2];
 };
 
-const Members& MembersOf(const Type& type);
+const Members& MembersOf(const Type& type, Side side);
 
 }  // namespace Runtime::Lua

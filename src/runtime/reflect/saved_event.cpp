@@ -9,7 +9,7 @@ namespace {
 
 // Of several overloads, one whose number of parameters suits the argument.
 const Lua::Overload* FindCallable(const Type& type, std::string_view method, const Value& argument) {
-  const auto& methods = Lua::MembersOf(type).methods;
+  const auto& methods = Lua::MembersOf(type, Lua::Side::Instance).methods;
   const auto found = methods.find(method);
   if (found == methods.end()) return nullptr;
   const Lua::Overload* best = nullptr;
