@@ -74,6 +74,7 @@ void ImageTexture::SetPixels(Bitmap pixels) {
   m_Format = m_Pixels.Format();
   m_OnGpuAlone = false;
   m_Reshaped = true;
+  m_Spare.Reset();
   m_Version = NextVersion();
 }
 
@@ -139,12 +140,16 @@ bool ImageTexture::UploadPart(int rows) {
 
 void ImageTexture::SendRows(int most) {
   if (!m_Reshaped && m_FirstChangedRow >= m_EndChangedRow) return;
-  // Changing pixels that an unfinished frame samples would wait for that frame: the change goes to a new object, which
-  // no frame has drawn yet, and the old one goes once the driver is done with it.
+  // Changing pixels that an unfinished frame samples would wait for that frame: the change goes whole to the object set
+  // aside at the last such change, once the driver is done with it, or else to a new one, and the one being drawn is
+  // set aside in turn. A texture that changes while it is drawn, as the glyphs' does, takes no new memory each time.
   if (m_Gpu && !GpuWork::IsFinished(m_DrawnIn)) {
-    m_Gpu.Reset();
-    m_Reshaped = true;
-    m_DrawnIn = 0;
+    std::swap(m_Gpu, m_Spare);
+    std::swap(m_DrawnIn, m_SpareDrawnIn);
+    if (!GpuWork::IsFinished(m_DrawnIn)) m_Gpu.Reset();
+    m_Reshaped = m_Reshaped || !m_Gpu;
+    m_FirstChangedRow = 0;
+    m_EndChangedRow = Height();
   }
   const GlFormat& format = kFormats[static_cast<size_t>(Format())];
   glBindTexture(GL_TEXTURE_2D, m_Gpu.Get());

@@ -88,6 +88,9 @@ class ImageTexture final : public Texture {
   bool m_KeepsPixels = true;
   mutable bool m_OnGpuAlone = false;
   GpuName<GpuKind::Texture> m_Gpu;
+  // Of the same size and format, once a change came while a frame drew the texture.
+  GpuName<GpuKind::Texture> m_Spare;
+  uint64_t m_SpareDrawnIn = 0;
   bool m_Reshaped = true;
   int m_FirstChangedRow = 0;
   int m_EndChangedRow = 0;

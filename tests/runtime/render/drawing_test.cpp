@@ -397,6 +397,31 @@ TEST_F(DrawingTest, AChangeThatAnUnfinishedFrameReadsGoesWholeToANewTexture) {
   EXPECT_THAT(Rows(), ElementsAre("RRRKKKKK", "KRKKKKKK", "KRKKKKKK", "KKKKKKKK"));
 }
 
+// The copy that an earlier change left behind takes the next change whole, with the ones that it missed meanwhile.
+TEST_F(DrawingTest, ChangesWhileFramesReadATextureTakeTurnsBetweenTwoCopies) {
+  const auto glyphs = Create<ImageTexture>(3, 4, PixelFormat::Alpha8);
+  glyphs->Paste(PaintTexture({"KKK"})->Pixels(), 0, 3);
+  Overlay overlay;
+  overlay.Add({0, 0, 3, 4}, Color::Red(), {.texture = glyphs});
+  RenderPipeline::DrawFrame();
+  const unsigned first = glyphs->Upload();
+  glyphs->Paste(PaintTexture({"K"})->Pixels(), 0, 1);
+  RenderPipeline::DrawFrame();
+  const unsigned second = glyphs->Upload();
+  EXPECT_NE(second, first);
+  EXPECT_THAT(Rows(), ElementsAre("RRRKKKKK", "KKKKKKKK", "RKKKKKKK", "KKKKKKKK"));
+
+  glyphs->Paste(PaintTexture({"K"})->Pixels(), 1, 2);
+  RenderPipeline::DrawFrame();
+  EXPECT_EQ(RenderStats::Current().uploadedBytes, 3u);
+  EXPECT_EQ(glyphs->Upload(), second);
+  glyphs->Paste(PaintTexture({"K"})->Pixels(), 2, 0);
+  RenderPipeline::DrawFrame();
+  EXPECT_EQ(RenderStats::Current().uploadedBytes, 12u);
+  EXPECT_EQ(glyphs->Upload(), first);
+  EXPECT_THAT(Rows(), ElementsAre("RRRKKKKK", "KRKKKKKK", "RKKKKKKK", "KKRKKKKK"));
+}
+
 // Between the changes, each frame would draw what the screen already holds: it draws nothing.
 TEST_F(DrawingTest, AFrameIsDrawnOnlyWhenWhatItReadsHasChanged) {
   const auto texture = PaintTexture({"W"});
