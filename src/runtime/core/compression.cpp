@@ -43,7 +43,9 @@ Bytes Compress(std::string_view bytes, int framing) {
 }
 
 void Decompress(std::string_view input, size_t limit, int framing, const std::function<void(std::span<char>)>& take) {
-  constexpr size_t kPiece = 256 << 10;
+  // Smaller than the blocks that the allocator maps on their own, so that each call takes it from the heap and gives
+  // it back there, rather than leave a hole in the heap or map and fault in a fresh block each time.
+  constexpr size_t kPiece = 64 << 10;
   z_stream stream = StreamOver(input);
   if (inflateInit2(&stream, framing) != Z_OK) throw Error("There is no memory to decompress with.");
   const ScopeExit ending([&] { inflateEnd(&stream); });
