@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include <chrono>
 #include <csignal>
@@ -27,6 +28,10 @@ struct CommandLine {
   std::optional<double> step;
   Path screenshot;
 };
+
+// Above the blocks that the software driver takes for each frame, which are better used again from the heap than mapped
+// anew every time.
+constexpr int kLargeBlockBytes = 256 * 1024;
 
 volatile std::sig_atomic_t s_Interrupted = 0;
 
@@ -116,6 +121,11 @@ int Run(CommandLine line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Blocks of this size and more (decoded pictures and files, the driver's textures) are each mapped on their own and
+  // given back to the system as they are freed. Left to itself, the allocator raises that bound past every such block
+  // that is freed, and later ones come from the heap, where the holes that they leave stay resident: a start-up to the
+  // login prompt held a megabyte more.
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
   CommandLine line;
   CLI::App parser("The Zuvi client.");
   // A later option overrides an earlier one, so that bin/run can supply defaults.
