@@ -38,7 +38,8 @@ struct ReadEnvelope final : WebSocket::Reading {
   // One that held a large envelope would hoard its memory.
   static constexpr size_t kLargestKept = 4096;
 
-  PBResponse response;
+  // Null once a packet has taken it and given back none.
+  std::unique_ptr<PBResponse> response;
   bool isParsed = false;
 };
 
@@ -52,14 +53,17 @@ void NetworkChannelHelper::Initialize(const std::shared_ptr<NetworkChannel>& cha
 WebSocket::Reader NetworkChannelHelper::MakeReader() const {
   return [](std::string_view message, std::unique_ptr<Reading>& reading) {
     auto* envelope = dynamic_cast<ReadEnvelope*>(reading.get());
-    if (!envelope || envelope->response.data().capacity() > ReadEnvelope::kLargestKept) {
+    if (!envelope) {
       reading = std::make_unique<ReadEnvelope>();
       envelope = static_cast<ReadEnvelope*>(reading.get());
+    }
+    if (!envelope->response || envelope->response->data().capacity() > ReadEnvelope::kLargestKept) {
+      envelope->response = std::make_unique<PBResponse>();
     }
     // Only the body that its header announces is a packet's.
     const std::string_view body = message.substr(std::min<size_t>(message.size(), 4));
     envelope->isParsed = message.size() >= 4 && ReadInt(message) == body.size() &&
-                         envelope->response.ParseFromArray(body.data(), static_cast<int>(body.size()));
+                         envelope->response->ParseFromArray(body.data(), static_cast<int>(body.size()));
   };
 }
 

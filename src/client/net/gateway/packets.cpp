@@ -34,9 +34,10 @@ std::shared_ptr<SCPacket> SCPacket::Create(std::string_view responseData) {
   return packet;
 }
 
-std::shared_ptr<SCPacket> SCPacket::Create(PBResponse& parsed, size_t responseSize) {
+std::shared_ptr<SCPacket> SCPacket::Create(std::unique_ptr<PBResponse>& parsed, size_t responseSize) {
+  if (!parsed) throw Error("A parsed reply needs its envelope.");
   auto packet = Framework::ReferencePool::Acquire<SCPacket>();
-  packet->m_Response.Swap(&parsed);
+  packet->m_Response.swap(parsed);
   packet->m_IsParsed = true;
   packet->m_ResponseSize = responseSize;
   return packet;
@@ -51,7 +52,7 @@ std::pair<std::string_view, std::string_view> SCPacket::ParseAction(std::string_
 void SCPacket::Clear() {
   if (m_ResponseSize > kLargestKeptBody) {
     Bytes().swap(m_ResponseData);
-    PBResponse().Swap(&m_Response);
+    m_Response.reset();
   }
   m_ResponseData.clear();
   m_ResponseSize = 0;
@@ -64,11 +65,13 @@ bool SCPacket::ShouldWait() {
 }
 
 const PBResponse& SCPacket::GetResponse() {
-  if (!m_IsParsed && !m_Response.ParseFromString(m_ResponseData)) {
+  if (m_IsParsed) return *m_Response;
+  if (!m_Response) m_Response = std::make_unique<PBResponse>();
+  if (!m_Response->ParseFromString(m_ResponseData)) {
     throw Error("The envelope of a reply of {} bytes is malformed.", m_ResponseData.size());
   }
   m_IsParsed = true;
-  return m_Response;
+  return *m_Response;
 }
 
 REFLECT(CSPacket, type) {

@@ -60,8 +60,9 @@ class SCPacket final : public SCPacketBase {
  public:
   static int PackId();
   static std::shared_ptr<SCPacket> Create(std::string_view responseData);
-  // Takes an envelope that was parsed elsewhere from `responseSize` bytes, and gives back its own storage.
-  static std::shared_ptr<SCPacket> Create(PBResponse& parsed, size_t responseSize);
+  // Takes an envelope that was parsed elsewhere from `responseSize` bytes, and gives back its own storage, which may
+  // be null.
+  static std::shared_ptr<SCPacket> Create(std::unique_ptr<PBResponse>& parsed, size_t responseSize);
   // "/shop/buy" is the router "shop" and the action "buy".
   static std::pair<std::string_view, std::string_view> ParseAction(std::string_view action);
 
@@ -79,7 +80,8 @@ class SCPacket final : public SCPacketBase {
  private:
   Runtime::Bytes m_ResponseData;  // until it is parsed
   size_t m_ResponseSize = 0;
-  PBResponse m_Response;
+  // Held by pointer, so that one parsed elsewhere changes hands without a copy.
+  std::unique_ptr<PBResponse> m_Response;
   bool m_IsParsed = false;
 };
 
