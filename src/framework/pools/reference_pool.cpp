@@ -15,6 +15,10 @@ namespace {
 
 // A busy frame hands a few thousand packets over, which would otherwise be made anew in the next.
 constexpr size_t kMostSparesOfAType = 4096;
+// How many turns ahead a spare is fetched.
+constexpr size_t kFetchedAhead = 4;
+// What a shared pointer made with its record keeps in front of it: the counts that every copy reads.
+constexpr uintptr_t kSharedCountBytes = 16;
 
 struct Spares {
   const std::type_info* type;
@@ -68,6 +72,13 @@ std::shared_ptr<IReference> ReferencePool::TakeSpare(const std::type_info& type)
   if (!list) list = &AllSpares().emplace_back(&type).records;
   auto& spares = *list;
   while (!spares.empty()) {
+    // A spare has waited out of the caches since its release, and a run of packets takes one after another: the one
+    // that goes a few turns later is asked for now, with the count that the shared pointer keeps just before it.
+    if (spares.size() > kFetchedAhead) {
+      const auto later = reinterpret_cast<uintptr_t>(spares[spares.size() - 1 - kFetchedAhead].get());
+      __builtin_prefetch(reinterpret_cast<const void*>(later - kSharedCountBytes));
+      __builtin_prefetch(reinterpret_cast<const void*>(later));
+    }
     auto spare = std::move(spares.back());
     spares.pop_back();
     if (spare.use_count() > 1) continue;
