@@ -44,6 +44,14 @@ Packet* PacketBatch::Next() {
   return m_Packets[m_Next++].get();
 }
 
+Packet* PacketBatch::Ahead(size_t count) const {
+  const size_t index = m_Next + count;
+  if (index >= m_Packets.size() || m_Channel.m_Connection != m_Connection || m_Packets[index]->Id() != m_Id) {
+    return nullptr;
+  }
+  return m_Packets[index].get();
+}
+
 void NetworkChannel::RegisterHandler(int packetId, PacketHandler handler) {
   m_Handlers[packetId] = {.one = std::move(handler)};
 }

@@ -37,6 +37,8 @@ class PacketBatch {
 
   // Null at the end. The packet stays valid until the handler returns.
   Packet* Next();
+  // The packet `count` places after the next one, or null where the run ends sooner: for reading ahead of it.
+  Packet* Ahead(size_t count) const;
 
  private:
   friend NetworkChannel;

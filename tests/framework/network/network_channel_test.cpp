@@ -120,6 +120,11 @@ TEST_F(NetworkChannelTest, ABatchHandlerTakesWhatArrivedTogetherInOrderAndAFailu
     std::string run;
     while (Packet* packet = batch.Next()) {
       const std::string& text = static_cast<Note&>(*packet).text;
+      // What lies ahead reaches to the end of what came, and no further.
+      if (text == "a") {
+        news.push_back(static_cast<Note&>(*batch.Ahead(0)).text + static_cast<Note&>(*batch.Ahead(4)).text);
+        EXPECT_EQ(batch.Ahead(5), nullptr);
+      }
       if (text == "raise") {
         news.push_back(run);
         throw Runtime::Error("The handler failed.");
@@ -133,7 +138,7 @@ TEST_F(NetworkChannelTest, ABatchHandlerTakesWhatArrivedTogetherInOrderAndAFailu
   // The pong leaves after all of them have been read.
   gateway.Ping();
   PumpUntil([&] { return gateway.PongCount() == 1; });
-  EXPECT_THAT(Take(2), ElementsAre("ab", "c"));
+  EXPECT_THAT(Take(3), ElementsAre("blost", "ab", "c"));
   channel->Update(0);
   EXPECT_THAT(news, testing::IsEmpty());
 }

@@ -58,6 +58,15 @@ void CloseMetricsRecord(SCPacket& reply, const Runtime::Handle<Engine::NetworkMo
   monitor->EndWsRequest(response.msgid(), response.code(), static_cast<int>(reply.ResponseSize()), error);
 }
 
+// Each packet to come is fetched a step at a time, the nearest one its last step.
+void FetchAhead(const Framework::PacketBatch& batch) {
+  for (int step = 0; step < SCPacket::kFetchSteps; ++step) {
+    if (const auto* later = dynamic_cast<const SCPacket*>(batch.Ahead(SCPacket::kFetchSteps - 1 - step))) {
+      later->Prefetch(step);
+    }
+  }
+}
+
 void HandleFailure(const PBResponse& response) {
   const auto handler = GameMain::Lua ? GameMain::Lua->GetErrorHandler() : nullptr;
   if (handler) Guarded([&] { handler.Call(response.msgid(), response.info()); });
@@ -93,6 +102,7 @@ void MessageProcessComponent::HandleBatch(Framework::NetworkChannel&, Framework:
       call.reset();
       if (!m_LuaHandler.IsNull()) call.emplace(m_LuaHandler);
     }
+    FetchAhead(batch);
     Guarded([&] { Dispatch(*packet, call ? &*call : nullptr, run); });
   }
 }

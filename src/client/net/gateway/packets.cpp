@@ -59,6 +59,25 @@ void SCPacket::Clear() {
   m_IsParsed = false;
 }
 
+void SCPacket::Prefetch(int step) const {
+  constexpr size_t kLine = 64;
+  if (!m_IsParsed) return;
+  const PBResponse& response = *m_Response;
+  switch (step) {
+    case 0:  // the envelope itself
+      __builtin_prefetch(&response);
+      __builtin_prefetch(reinterpret_cast<const char*>(&response) + sizeof response - 1);
+      break;
+    case 1:  // its texts, which the envelope points to
+      __builtin_prefetch(&response.action());
+      __builtin_prefetch(&response.data());
+      break;
+    default:  // the payload's bytes, to which its text points
+      __builtin_prefetch(response.data().data());
+      if (response.data().size() > kLine) __builtin_prefetch(response.data().data() + kLine);
+  }
+}
+
 bool SCPacket::ShouldWait() {
   GetResponse();
   return false;

@@ -77,6 +77,11 @@ class SCPacket final : public SCPacketBase {
   std::string_view ActionId() { return ParseAction(GetResponse().action()).second; }
   const Runtime::Bytes& GetData() { return GetResponse().data(); }
 
+  // An envelope parsed on the network thread is not in this core's caches. A dispatch asks for it ahead, in these
+  // steps, each of which reads what the one before it fetched; it changes nothing.
+  static constexpr int kFetchSteps = 3;
+  void Prefetch(int step) const;
+
  private:
   Runtime::Bytes m_ResponseData;  // until it is parsed
   size_t m_ResponseSize = 0;
