@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <tuple>
 
 #include "runtime/core/handle.h"
 #include "runtime/core/maths/matrix.h"
@@ -40,9 +41,8 @@ struct DrawState {
   bool operator==(const DrawState&) const = default;
   // Whether the two can be one draw call, which is then of white vertices only where both are.
   bool JoinsWith(const DrawState& next) const {
-    DrawState alike = next;
-    alike.whiteVertices = whiteVertices;
-    return *this == alike;
+    return std::tie(material, texture, clip, stencil, properties) ==
+           std::tie(next.material, next.texture, next.clip, next.stencil, next.properties);
   }
   void Join(const DrawState& next) { whiteVertices = whiteVertices && next.whiteVertices; }
 };
