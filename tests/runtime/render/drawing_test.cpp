@@ -76,6 +76,15 @@ class DrawingTest : public testing::Test {
     camera = AddCamera();
   }
 
+  // A glyph texture of three columns, covered in its top row, that `overlay` has drawn in red once.
+  static Handle<ImageTexture> DrawGlyphs(Overlay& overlay) {
+    const auto glyphs = Create<ImageTexture>(3, 4, PixelFormat::Alpha8);
+    glyphs->Paste(PaintTexture({"KKK"})->Pixels(), 0, 3);
+    overlay.Add({0, 0, 3, 4}, Color::Red(), {.texture = glyphs});
+    RenderPipeline::DrawFrame();
+    return glyphs;
+  }
+
   template <class T>
   static Handle<T> Add(Vector3 position = {}, Handle<Component> parent = nullptr) {
     const auto object = GameObject::Make("thing");
@@ -386,11 +395,8 @@ TEST_F(DrawingTest, APictureLeftToTheGpuReadsBackAsItWasAndTakesChanges) {
 }
 
 TEST_F(DrawingTest, AChangeThatAnUnfinishedFrameReadsGoesWholeToANewTexture) {
-  const auto glyphs = Create<ImageTexture>(3, 4, PixelFormat::Alpha8);
-  glyphs->Paste(PaintTexture({"KKK"})->Pixels(), 0, 3);
   Overlay overlay;
-  overlay.Add({0, 0, 3, 4}, Color::Red(), {.texture = glyphs});
-  RenderPipeline::DrawFrame();
+  const auto glyphs = DrawGlyphs(overlay);
   glyphs->Paste(PaintTexture({"K", "K"})->Pixels(), 1, 1);
   RenderPipeline::DrawFrame();
   EXPECT_EQ(RenderStats::Current().uploadedBytes, 12u);
@@ -399,11 +405,8 @@ TEST_F(DrawingTest, AChangeThatAnUnfinishedFrameReadsGoesWholeToANewTexture) {
 
 // The copy that an earlier change left behind takes the next change whole, with the ones that it missed meanwhile.
 TEST_F(DrawingTest, ChangesWhileFramesReadATextureTakeTurnsBetweenTwoCopies) {
-  const auto glyphs = Create<ImageTexture>(3, 4, PixelFormat::Alpha8);
-  glyphs->Paste(PaintTexture({"KKK"})->Pixels(), 0, 3);
   Overlay overlay;
-  overlay.Add({0, 0, 3, 4}, Color::Red(), {.texture = glyphs});
-  RenderPipeline::DrawFrame();
+  const auto glyphs = DrawGlyphs(overlay);
   const unsigned first = glyphs->Upload();
   glyphs->Paste(PaintTexture({"K"})->Pixels(), 0, 1);
   RenderPipeline::DrawFrame();
