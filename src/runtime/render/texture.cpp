@@ -146,7 +146,10 @@ void ImageTexture::SendRows(int most) {
   if (m_Gpu && !GpuWork::IsFinished(m_DrawnIn)) {
     std::swap(m_Gpu, m_Spare);
     std::swap(m_DrawnIn, m_SpareDrawnIn);
-    if (!GpuWork::IsFinished(m_DrawnIn)) m_Gpu.Reset();
+    if (!GpuWork::IsFinished(m_DrawnIn)) {
+      m_Gpu.Reset();
+      m_DrawnIn = 0;
+    }
     m_Reshaped = m_Reshaped || !m_Gpu;
     m_FirstChangedRow = 0;
     m_EndChangedRow = Height();
